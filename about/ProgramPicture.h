@@ -1,0 +1,13 @@
+// The program's picture, drawn from the one SVG that also gives the installed icons.
+#pragma once
+
+class QIcon;
+class QPixmap;
+class QSize;
+
+namespace sparvik {
+
+QPixmap ProgramPicture(const QSize& size);
+QIcon ProgramIcon();
+
+}  // namespace sparvik

@@ -1,0 +1,78 @@
+// The main window: the four-page notebook, the menu and the commands behind it. It binds the
+// page models to widgets and knows no RF math.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/LogLinPage.h"
+#include "app/MismatchPage.h"
+#include "app/ReturnLossPage.h"
+
+class QAction;
+class QTabWidget;
+
+namespace sparvik {
+
+class ReturnLossView;
+class MismatchView;
+class LogLinView;
+class ConstantsView;
+class TAboutBox;
+class TDeciPlcs;
+class TPrintSelection;
+
+class TReflect : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  TReflect();  // builds the layout, then runs FormCreate
+  ~TReflect() override;
+
+  QTabWidget* TabbedNotebook1 = nullptr;
+  int PageIndex() const;
+  void SetPageIndex(int index);
+
+  // The pages as their controls show them right now (the report reads these).
+  const ReturnLossPage& ReturnLoss() const;
+  const MismatchPage& Mismatch() const;
+  const LogLinPage& LogLin() const;
+  std::vector<std::string> ConstantsLines() const;
+
+  // The page handlers, run through the widgets (panels updated, faults reported).
+  void InputNumChange();
+  void Mis1InputChange();
+  void LogLinInputChange();
+
+  // Menu commands.
+  void Print1Click();
+  void PrintFont1Click();
+  void PrinterSetup1Click();
+  void Exit1Click();
+  void Reflectometer1Click();
+  void MismatchErrorLimits1Click();
+  void LogLinear1Click();
+  void Constants1Click();
+  void DecimalPlaces1Click();
+  void HelpHintsClick();
+  void HelpClick();
+  void About1Click();
+
+  // The dialogs, each made on first use and then shown again and again.
+  TAboutBox& AboutBox();
+  TDeciPlcs& DeciPlcs();
+  TPrintSelection& PrintSelection();
+
+  QAction* HelpHints = nullptr;  // the check item of the Options menu
+
+ private:
+  void FormCreate();
+  // (members added by the window's implementation)
+};
+
+// The main window instance, set while it exists.
+extern TReflect* Reflect;
+
+}  // namespace sparvik
