@@ -1,6 +1,25 @@
 // RF math: conversions between reflection quantities, mismatch error limits and level units.
 //
-// (The model of the arithmetic is explained here by the one who implements it.)
+// How the arithmetic works:
+// - Arguments and results are doubles. Inside a routine everything runs in x87 extended
+//   precision (long double, 64-bit significand), left to right as the formula is written, and is
+//   rounded to double only at the routine's result, at each argument handed to another routine,
+//   and at the exponent product d inside Power. Constants keep the width they are stored in:
+//   small exact values, or extended literals such as 0.05L and the degree factor.
+// - Trouble is reported three ways. A domain test or a guard sets MathError and returns a
+//   sentinel (0.0, or 9999.0 for an infinite SWR); Power returns 1.7E307 for a too large result
+//   without the flag; and a floating-point failure throws FpFault. Nothing here clears MathError.
+// - Failures are detected explicitly by checked operations (ln, exp, sqrt, division, the basic
+//   arithmetic, ordered compares and the rounding to double), never by traps or fenv flags.
+//   A guard is a try/catch around a routine's whole body, its final rounding included: it sets
+//   MathError (except in RCtoML) and returns 0.0. A guarded routine that is called handles its
+//   own failures; one without a guard (Power, RLtoRC, MLtoRC, ArcSin, MaxPhaseError, MaxMisUpr,
+//   ...) lets FpFault pass to its caller, which is how a page sees a failure and no result.
+// - Underflow is no failure: tiny results become denormals or zero.
+// - Any double may come in. As on the FPU: arithmetic, ln, exp and sqrt pass a NaN on without a
+//   failure and a NaN rounds to double quietly, but an ordered compare (<, <=, >, =) with a NaN
+//   is an invalid operation. inf - inf, 0 * inf, inf / inf are invalid; ln(+inf) is +inf; exp of
+//   an infinity is invalid; an infinity rounds to double without an overflow.
 #pragma once
 
 #include <exception>
