@@ -1,1 +1,2 @@
-// Filled in by its subsystem.
+// A small editor for INI text that keeps every line it does not change.
+#include "settings/IniFile.h"
