@@ -1,1 +1,21 @@
-// Filled in by its subsystem.
+// The application error report: whatever left a handler, shown with a full stop after it.
+#include "app/Guarded.h"
+
+#include <QString>
+
+#include "app/Modal.h"
+
+namespace sparvik {
+
+void ReportError(QWidget* parent, std::string_view message) noexcept {
+  try {
+    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    text += QLatin1Char('.');
+    Modal().ErrorReport(parent, text);
+  } catch (...) {
+    // The report itself failed (out of memory at worst); there is nobody left to tell, and the
+    // event loop must not see an exception.
+  }
+}
+
+}  // namespace sparvik
