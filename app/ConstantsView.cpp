@@ -1,1 +1,52 @@
-// Filled in by its subsystem.
+#include "app/ConstantsView.h"
+
+#include <QGridLayout>
+#include <QListWidget>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "app/Constants.h"
+#include "app/Widgets.h"
+
+namespace sparvik {
+
+ConstantsView::ConstantsView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ConstantsView"));
+  setAccessibleName(QStringLiteral("Fundamental Constants"));
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new TitleLabel(this, "Label24", QStringLiteral("Fundamental Constants")), 0, 0);
+
+  ConstantsList = new QListWidget(this);
+  ConstantsList->setObjectName(QStringLiteral("ConstantsList"));
+  ConstantsList->setAccessibleName(QStringLiteral("Fundamental constants"));
+  ConstantsList->setFont(FixedPitchFont());
+  ConstantsList->setSortingEnabled(false);
+  ConstantsList->setUniformItemSizes(true);
+  ConstantsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  int longest = 0;
+  for (const std::string& line : sparvik::ConstantsList) {
+    ConstantsList->addItem(QString::fromStdString(line));
+    longest = std::max(longest, static_cast<int>(line.size()));
+  }
+  // Wide enough that every line shows whole beside the scroll bar; the columns of the table
+  // only line up when nothing is cut.
+  const QFontMetrics metrics(ConstantsList->font());
+  const int textWidth = metrics.horizontalAdvance(QString(longest, QLatin1Char('0')));
+  ConstantsList->setMinimumWidth(textWidth + 2 * ConstantsList->frameWidth() +
+                                 ConstantsList->verticalScrollBar()->sizeHint().width() +
+                                 4 * metrics.averageCharWidth());
+  ConstantsList->setMinimumHeight(8 * metrics.lineSpacing());
+  grid->addWidget(ConstantsList, 1, 0);
+  grid->setRowStretch(1, 1);
+}
+
+std::vector<std::string> ConstantsView::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(ConstantsList->count()));
+  for (int row = 0; row < ConstantsList->count(); ++row)
+    lines.push_back(ConstantsList->item(row)->text().toStdString());
+  return lines;
+}
+
+}  // namespace sparvik

@@ -1,1 +1,131 @@
-// Filled in by its subsystem.
+#include "app/LogLinView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <algorithm>
+
+#include "app/Guarded.h"
+
+namespace sparvik {
+
+namespace {
+
+// Columns of the page's grid, left to right, as the form places them.
+enum Column { kLeftMargin, kName, kValue, kUnit, kList, kRightMargin };
+constexpr int kPanelColumns = 19;  // the form's panels here are wider than the calculator's
+
+// The widest text a label of a column ever takes, so the columns stay put when the unit changes.
+int WidestText(const QFontMetrics& metrics, std::initializer_list<const char*> texts) {
+  int widest = 0;
+  for (const char* text : texts)
+    widest = std::max(widest, metrics.horizontalAdvance(QLatin1String(text)));
+  return widest + metrics.averageCharWidth();
+}
+
+}  // namespace
+
+LogLinView::LogLinView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("LogLinView"));
+  setAccessibleName(QStringLiteral("Log <=> Linear"));
+
+  auto* grid = new QGridLayout(this);
+  auto* titleRow = new QHBoxLayout;
+  auto* refl2Err = new ErrorPanel(this, "Refl2Err");
+  titleRow->addWidget(refl2Err);
+  titleRow->addStretch();
+  titleRow->addWidget(new TitleLabel(this, "Label18", QStringLiteral("Log to Linear Converter")));
+  titleRow->addStretch();
+  titleRow->addSpacing(refl2Err->sizeHint().width());
+  grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
+
+  LogLinInput = new ExitEdit(this, "LogLinInput", QStringLiteral("Number to convert"));
+  auto* llUnit = MakeLabel(this, "LLUnit", {}, QStringLiteral("Input unit"));
+  InputUnits = new DropDownList(this, "InputUnits", QStringLiteral("Input unit"));
+  for (std::string_view item : InputUnitsItems)
+    InputUnits->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  InputUnits->setToolTip(QStringLiteral("Select Input Parameter"));
+  auto* label19 = MakeLabel(this, "Label19", QStringLiteral("Enter:"), {});
+  label19->setBuddy(LogLinInput);
+  grid->addWidget(label19, 1, kName);
+  grid->addWidget(LogLinInput, 1, kValue);
+  grid->addWidget(llUnit, 1, kUnit);
+  grid->addWidget(InputUnits, 1, kList);
+  grid->setRowMinimumHeight(2, fontMetrics().height() / 2);
+
+  // The four result rows: name label, panel, unit label.
+  struct Row {
+    const char* label;
+    const char* panel;
+    const char* unit;
+    std::string LogLinPage::*labelText;
+    std::string LogLinPage::*panelText;
+    std::string LogLinPage::*unitText;
+    const char* what;
+  };
+  const Row rows[] = {
+      {"dB_box_Label", "dB_Box", "dB_Box_Unit", &LogLinPage::dB_box_Label, &LogLinPage::dB_Box,
+       &LogLinPage::dB_Box_Unit, "Level"},
+      {"dBu_box_label", "dBu_Box", "dBu_box_unit", &LogLinPage::dBu_box_label, &LogLinPage::dBu_Box,
+       &LogLinPage::dBu_box_unit, "Second level"},
+      {"PwrRatio_box_label", "PwrRatio_box", "PwrRatio_box_unit", &LogLinPage::PwrRatio_box_label,
+       &LogLinPage::PwrRatio_box, &LogLinPage::PwrRatio_box_unit, "Power"},
+      {"VoltRatio_box_Label", "VoltRatio_box", "VoltRatio_box_unit",
+       &LogLinPage::VoltRatio_box_Label, &LogLinPage::VoltRatio_box,
+       &LogLinPage::VoltRatio_box_unit, "Voltage"},
+  };
+  int gridRow = 3;
+  for (const Row& row : rows) {
+    const QString what = QLatin1String(row.what);
+    auto* name = MakeLabel(this, row.label, {}, what + QStringLiteral(" name"));
+    auto* panel = new ResultPanel(this, row.panel, what, kPanelColumns);
+    auto* unit = MakeLabel(this, row.unit, {}, what + QStringLiteral(" unit"));
+    grid->addWidget(name, gridRow, kName);
+    grid->addWidget(panel, gridRow, kValue);
+    grid->addWidget(unit, gridRow, kUnit);
+    outputs_.Text(page_.*row.labelText, name);
+    outputs_.Text(page_.*row.panelText, panel);
+    outputs_.Text(page_.*row.unitText, unit);
+    ++gridRow;
+  }
+  grid->setRowStretch(gridRow, 1);
+  grid->setColumnStretch(kLeftMargin, 1);
+  grid->setColumnStretch(kRightMargin, 1);
+  const QFontMetrics metrics = fontMetrics();
+  grid->setColumnMinimumWidth(
+      kName, WidestText(metrics, {"Enter:", "Power Ratio", "Voltage Ratio", "Milliwatts",
+                                  "Microvolts", "Watts", "Volts", "dBuV", "dBm", "dBW", "dBV"}));
+  grid->setColumnMinimumWidth(kUnit,
+                              WidestText(metrics, {"dBuV", "dBm", "dBW", "dBV", "mW", "uV"}));
+
+  outputs_.Text(page_.LLUnit, llUnit);
+  outputs_.Hint(page_.LogLinInputHint, LogLinInput);
+  outputs_.Text(page_.Refl2Err.Caption, refl2Err);
+
+  setTabOrder(LogLinInput, InputUnits);
+
+  auto run = [this] { LogLinInputChange(); };
+  connect(LogLinInput, &QLineEdit::textChanged, this, run);
+  connect(LogLinInput, &ExitEdit::exited, this, run);
+  connect(InputUnits, &QComboBox::activated, this, run);
+  connect(InputUnits, &DropDownList::exited, this, run);
+  connect(InputUnits, &QComboBox::currentIndexChanged, this,
+          [this](int index) { page_.InputUnits = index; });
+}
+
+void LogLinView::LogLinInputChange() {
+  Guarded(window(), [this] { RunLogLinInputChange(); });
+}
+
+void LogLinView::RunLogLinInputChange() {
+  page_.LogLinInput = LogLinInput->text().toStdString();
+  page_.InputUnits = InputUnits->currentIndex();
+  try {
+    page_.LogLinInputChange();
+  } catch (...) {
+    ShowOutputs();
+    throw;
+  }
+  ShowOutputs();
+}
+
+}  // namespace sparvik

@@ -1,1 +1,135 @@
-// Filled in by its subsystem.
+#include "app/MismatchView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include "app/Guarded.h"
+
+namespace sparvik {
+
+namespace {
+
+// Columns of the page's grid, left to right, as the form places them.
+enum Column {
+  kLeftMargin,
+  kLabel,  // "Enter:" and the row labels
+  kFirst,  // the first input
+  kSign,   // its unit; "+ / -" before the phase error
+  kPanel,  // the second input and the results
+  kUnit,
+  kSecond,  // the list; the upper mismatch loss limit
+  kSecondUnit,
+  kRightMargin
+};
+constexpr int kPanelColumns = 13;  // a little wider than the ten characters of a result
+
+}  // namespace
+
+MismatchView::MismatchView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("MismatchView"));
+  setAccessibleName(QStringLiteral("Mismatch Error Limits"));
+
+  auto* grid = new QGridLayout(this);
+  auto* titleRow = new QHBoxLayout;
+  auto* refl1Err = new ErrorPanel(this, "Refl1Err");
+  titleRow->addWidget(refl1Err);
+  titleRow->addStretch();
+  titleRow->addWidget(
+      new TitleLabel(this, "Label10", QStringLiteral("Mismatch Error Limits Calculator")));
+  titleRow->addStretch();
+  titleRow->addSpacing(refl1Err->sizeHint().width());
+  grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
+
+  Mis1Input = new ExitEdit(this, "Mis1Input", QStringLiteral("First value"));
+  Mis2Input = new ExitEdit(this, "Mis2Input", QStringLiteral("Second value"));
+  auto* mlUnit1 = MakeLabel(this, "MLUnit1", {}, QStringLiteral("First value unit"));
+  auto* mlUnit2 = MakeLabel(this, "MLUnit2", {}, QStringLiteral("Second value unit"));
+  ParmChoice2 = new DropDownList(this, "ParmChoice2", QStringLiteral("Input parameter"));
+  for (std::string_view item : ParmChoiceItems)
+    ParmChoice2->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  ParmChoice2->setToolTip(QStringLiteral("Select Input Parameter"));
+  auto* label17 = MakeLabel(this, "Label17", QStringLiteral("Enter:"), {});
+  label17->setBuddy(Mis1Input);
+  grid->addWidget(label17, 1, kLabel);
+  grid->addWidget(Mis1Input, 1, kFirst);
+  grid->addWidget(mlUnit1, 1, kSign);
+  grid->addWidget(Mis2Input, 1, kPanel);
+  grid->addWidget(mlUnit2, 1, kUnit);
+  grid->addWidget(ParmChoice2, 1, kSecond, 1, 2);
+  // The form leaves a wider gap between the inputs and the results than between result rows.
+  grid->setRowMinimumHeight(2, fontMetrics().height());
+
+  auto panel = [this](const char* name, const char* accessibleName, std::string& field) {
+    auto* result = new ResultPanel(this, name, QLatin1String(accessibleName), kPanelColumns);
+    outputs_.Text(field, result);
+    return result;
+  };
+  grid->addWidget(MakeLabel(this, "Label13", QStringLiteral("Max. Standing Wave Ratio"), {}), 3,
+                  kLabel, 1, 3);
+  grid->addWidget(panel("MaxSWRText", "Max. standing wave ratio", page_.MaxSWRText), 3, kPanel);
+  grid->addWidget(MakeLabel(this, "Label36", QStringLiteral(": 1"), QStringLiteral("Ratio to 1")),
+                  3, kUnit);
+
+  grid->addWidget(MakeLabel(this, "Label11", QStringLiteral("Max. Phase Error"), {}), 4, kLabel, 1,
+                  2);
+  grid->addWidget(
+      MakeLabel(this, "Label22", QStringLiteral("+ / -"), QStringLiteral("Plus or minus")), 4,
+      kSign, Qt::AlignRight);
+  grid->addWidget(panel("MaxPhaseText", "Max. phase error", page_.MaxPhaseText), 4, kPanel);
+  grid->addWidget(MakeLabel(this, "Label35", QStringLiteral("Degrees"), {}), 4, kUnit);
+
+  grid->addWidget(MakeLabel(this, "Label12", QStringLiteral("Max. Mismatch Loss Error Limits"), {}),
+                  5, kLabel, 1, 3);
+  grid->addWidget(
+      panel("MaxMisLowText", "Max. mismatch loss error, lower limit", page_.MaxMisLowText), 5,
+      kPanel);
+  grid->addWidget(
+      MakeLabel(this, "Label33", QStringLiteral("dB"), QStringLiteral("Lower limit unit")), 5,
+      kUnit);
+  grid->addWidget(
+      panel("MaxMisUprText", "Max. mismatch loss error, upper limit", page_.MaxMisUprText), 5,
+      kSecond);
+  grid->addWidget(
+      MakeLabel(this, "Label34", QStringLiteral("dB"), QStringLiteral("Upper limit unit")), 5,
+      kSecondUnit);
+
+  grid->setRowStretch(6, 1);
+  grid->setColumnStretch(kLeftMargin, 1);
+  grid->setColumnStretch(kRightMargin, 1);
+
+  outputs_.Text(page_.MLUnit1, mlUnit1);
+  outputs_.Text(page_.MLUnit2, mlUnit2);
+  outputs_.Hint(page_.Mis1InputHint, Mis1Input);
+  outputs_.Hint(page_.Mis2InputHint, Mis2Input);
+  outputs_.Text(page_.Refl1Err.Caption, refl1Err);
+
+  setTabOrder(Mis1Input, Mis2Input);
+  setTabOrder(Mis2Input, ParmChoice2);
+
+  auto run = [this] { Mis1InputChange(); };
+  connect(Mis1Input, &QLineEdit::textChanged, this, run);
+  connect(Mis2Input, &QLineEdit::textChanged, this, run);
+  connect(ParmChoice2, &QComboBox::activated, this, run);
+  connect(ParmChoice2, &DropDownList::exited, this, run);
+  connect(ParmChoice2, &QComboBox::currentIndexChanged, this,
+          [this](int index) { page_.ParmChoice2 = index; });
+}
+
+void MismatchView::Mis1InputChange() {
+  Guarded(window(), [this] { RunMis1InputChange(); });
+}
+
+void MismatchView::RunMis1InputChange() {
+  page_.Mis1Input = Mis1Input->text().toStdString();
+  page_.Mis2Input = Mis2Input->text().toStdString();
+  page_.ParmChoice2 = ParmChoice2->currentIndex();
+  try {
+    page_.Mis1InputChange();
+  } catch (...) {
+    ShowOutputs();
+    throw;
+  }
+  ShowOutputs();
+}
+
+}  // namespace sparvik

@@ -12,6 +12,8 @@
 #include "app/ReturnLossPage.h"
 
 class QAction;
+class QCloseEvent;
+class QMenu;
 class QTabWidget;
 
 namespace sparvik {
@@ -69,7 +71,20 @@ class TReflect : public QMainWindow {
 
  private:
   void FormCreate();
-  // (members added by the window's implementation)
+  void BuildMenu();
+  QMenu* AddMenu(const char* name, const QString& caption);
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                   void (TReflect::*click)());
+  // Closing by the frame ends the program, even while the help window is open.
+  void closeEvent(QCloseEvent* event) override;
+
+  ReturnLossView* returnLoss_ = nullptr;
+  MismatchView* mismatch_ = nullptr;
+  LogLinView* logLin_ = nullptr;
+  ConstantsView* constants_ = nullptr;
+  std::unique_ptr<TAboutBox> aboutBox_;
+  std::unique_ptr<TDeciPlcs> deciPlcs_;
+  std::unique_ptr<TPrintSelection> printSelection_;
 };
 
 // The main window instance, set while it exists.

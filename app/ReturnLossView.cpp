@@ -1,1 +1,166 @@
-// Filled in by its subsystem.
+#include "app/ReturnLossView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include "app/Guarded.h"
+
+namespace sparvik {
+
+namespace {
+
+// Columns of the page's grid, left to right, as the form places them.
+enum Column {
+  kLeftMargin,
+  kParameter,  // row labels; the input edit
+  kInputUnit,
+  kNominal,
+  kNominalUnit,
+  kLower,
+  kLowerUnit,
+  kUpper,
+  kUpperUnit,
+  kRightMargin
+};
+constexpr int kPanelColumns = 10;  // FormatResult pads every number to ten characters
+
+}  // namespace
+
+ReturnLossView::ReturnLossView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ReturnLossView"));
+  setAccessibleName(QStringLiteral("Return Loss Calculator"));
+
+  auto* grid = new QGridLayout(this);
+  auto* titleRow = new QHBoxLayout;
+  auto* refl0Err = new ErrorPanel(this, "Refl0Err");
+  titleRow->addWidget(refl0Err);
+  titleRow->addStretch();
+  titleRow->addWidget(new TitleLabel(this, "Label5", QStringLiteral("Return Loss Calculator")));
+  titleRow->addStretch();
+  titleRow->addSpacing(refl0Err->sizeHint().width());
+  grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
+
+  InputNum = new ExitEdit(this, "InputNum", QStringLiteral("Input value"));
+  auto* inputUnit = MakeLabel(this, "InputUnit", {}, QStringLiteral("Input unit"));
+  ParmChoice = new DropDownList(this, "ParmChoice", QStringLiteral("Input parameter"));
+  for (std::string_view item : ParmChoiceItems)
+    ParmChoice->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  ParmChoice->setToolTip(QStringLiteral("Select Input Parameter"));
+  auto* label20 = MakeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
+  CouplerDirect = new ExitEdit(this, "CouplerDirect", QStringLiteral("Coupler directivity"));
+  CouplerDirect->setToolTip(QStringLiteral("Enter Coupler Directivity"));
+  label20->setBuddy(CouplerDirect);
+  auto* label21 =
+      MakeLabel(this, "Label21", QStringLiteral("dB"), QStringLiteral("Directivity unit"));
+  grid->addWidget(InputNum, 1, kParameter);
+  grid->addWidget(inputUnit, 1, kInputUnit);
+  grid->addWidget(ParmChoice, 1, kNominal, 1, 2);
+  grid->addWidget(label20, 1, kLower, 1, 2);
+  grid->addWidget(CouplerDirect, 1, kUpper);
+  grid->addWidget(label21, 1, kUpperUnit);
+
+  grid->addWidget(MakeLabel(this, "Label6", QStringLiteral("Parameter"), {}), 2, kParameter, 1, 2);
+  grid->addWidget(MakeLabel(this, "Label7", QStringLiteral("Nominal"), {}), 2, kNominal,
+                  Qt::AlignHCenter);
+  grid->addWidget(MakeLabel(this, "Label8", QStringLiteral("Lower Limit"), {}), 2, kLower,
+                  Qt::AlignHCenter);
+  grid->addWidget(MakeLabel(this, "Label9", QStringLiteral("Upper Limit"), {}), 2, kUpper,
+                  Qt::AlignHCenter);
+
+  // One row per quantity: its label, the three panels and their unit labels.
+  struct Row {
+    const char* label;
+    const char* caption;
+    const char* panels[3];
+    std::string ReturnLossPage::*fields[3];
+    const char* units[3];
+    const char* unit;
+  };
+  const Row rows[] = {
+      {"Label3",
+       "Return Loss",
+       {"Ret_Loss", "RL_low", "RL_Upr"},
+       {&ReturnLossPage::Ret_Loss, &ReturnLossPage::RL_low, &ReturnLossPage::RL_Upr},
+       {"Label23", "Label25", "Label26"},
+       "dB"},
+      {"Label4",
+       "Mismatch Loss",
+       {"Mis_Loss", "ML_Low", "ML_Upr"},
+       {&ReturnLossPage::Mis_Loss, &ReturnLossPage::ML_Low, &ReturnLossPage::ML_Upr},
+       {"Label27", "Label28", "Label29"},
+       "dB"},
+      {"Label1",
+       "Reflection Coefficient",
+       {"Ref_Coef", "RC_Low", "RC_Upr"},
+       {&ReturnLossPage::Ref_Coef, &ReturnLossPage::RC_Low, &ReturnLossPage::RC_Upr},
+       {nullptr, nullptr, nullptr},
+       nullptr},
+      {"Label2",
+       "Standing Wave Ratio",
+       {"SWR_Nom", "SWR_Low", "SWR_Upr"},
+       {&ReturnLossPage::SWR_Nom, &ReturnLossPage::SWR_Low, &ReturnLossPage::SWR_Upr},
+       {"Label30", "Label31", "Label32"},
+       ": 1"},
+  };
+  const char* columnNames[3] = {"nominal", "lower limit", "upper limit"};
+  const int panelColumns[3] = {kNominal, kLower, kUpper};
+  int gridRow = 3;
+  for (const Row& row : rows) {
+    const QString caption = QString::fromLatin1(row.caption);
+    grid->addWidget(MakeLabel(this, row.label, caption, {}), gridRow, kParameter, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+      auto* panel = new ResultPanel(this, row.panels[i],
+                                    caption + QStringLiteral(", ") + QLatin1String(columnNames[i]),
+                                    kPanelColumns);
+      grid->addWidget(panel, gridRow, panelColumns[i]);
+      outputs_.Text(page_.*row.fields[i], panel);
+      if (row.units[i] != nullptr)
+        grid->addWidget(MakeLabel(this, row.units[i], QString::fromLatin1(row.unit),
+                                  caption + QStringLiteral(" unit")),
+                        gridRow, panelColumns[i] + 1);
+    }
+    ++gridRow;
+  }
+  grid->setRowStretch(gridRow, 1);
+  grid->setColumnStretch(kLeftMargin, 1);
+  grid->setColumnStretch(kRightMargin, 1);
+
+  outputs_.Text(page_.InputUnit, inputUnit);
+  outputs_.Hint(page_.InputNumHint, InputNum);
+  outputs_.Text(page_.Refl0Err.Caption, refl0Err);
+
+  setTabOrder(InputNum, ParmChoice);
+  setTabOrder(ParmChoice, CouplerDirect);
+
+  auto run = [this] { InputNumChange(); };
+  connect(InputNum, &QLineEdit::textChanged, this, run);
+  connect(InputNum, &QLineEdit::returnPressed, this, run);
+  connect(InputNum, &ExitEdit::exited, this, run);
+  connect(ParmChoice, &QComboBox::activated, this, run);
+  connect(ParmChoice, &DropDownList::exited, this, run);
+  // The model follows the list even when the program moves it, as the report reads the list.
+  connect(ParmChoice, &QComboBox::currentIndexChanged, this,
+          [this](int index) { page_.ParmChoice = index; });
+  connect(CouplerDirect, &QLineEdit::textChanged, this, run);
+  connect(CouplerDirect, &ExitEdit::exited, this, run);
+}
+
+void ReturnLossView::InputNumChange() {
+  Guarded(window(), [this] { RunInputNumChange(); });
+}
+
+void ReturnLossView::RunInputNumChange() {
+  page_.InputNum = InputNum->text().toStdString();
+  page_.CouplerDirect = CouplerDirect->text().toStdString();
+  page_.ParmChoice = ParmChoice->currentIndex();
+  try {
+    page_.InputNumChange();
+  } catch (...) {
+    // What the handler wrote before the fault stays written, on screen too.
+    ShowOutputs();
+    throw;
+  }
+  ShowOutputs();
+}
+
+}  // namespace sparvik

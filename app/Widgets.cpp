@@ -1,1 +1,153 @@
-// Filled in by its subsystem.
+#include "app/Widgets.h"
+
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QPalette>
+#include <algorithm>
+
+namespace sparvik {
+
+QFont FixedPitchFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
+                  const QString& accessibleName) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
+  return label;
+}
+
+TitleLabel::TitleLabel(QWidget* parent, const char* name, const QString& text)
+    : QLabel(text, parent) {
+  setObjectName(QLatin1String(name));
+  setAccessibleName(text);
+  setAlignment(Qt::AlignCenter);
+  // Twice the general font, so the title keeps its weight against whatever the desktop uses.
+  QFont big = font();
+  if (big.pointSizeF() > 0)
+    big.setPointSizeF(big.pointSizeF() * 2);
+  else
+    big.setPixelSize(big.pixelSize() * 2);
+  big.setBold(true);
+  setFont(big);
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, Qt::black);
+  setPalette(colours);
+}
+
+ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& accessibleName,
+                         int columns)
+    : QLabel(parent), columns_(columns) {
+  setObjectName(QLatin1String(name));
+  setAccessibleName(accessibleName);
+  setFont(FixedPitchFont());
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(1);
+  setMargin(2);
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setTextFormat(Qt::PlainText);
+  setAutoFillBackground(true);
+  // White with black text on any theme, or a dark theme would make the numbers vanish.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  colours.setColor(QPalette::WindowText, Qt::black);
+  setPalette(colours);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize ResultPanel::minimumSizeHint() const {
+  const QSize text = QLabel::minimumSizeHint();
+  const int chars = fontMetrics().horizontalAdvance(QString(columns_, QLatin1Char('0')));
+  const int frame = 2 * (frameWidth() + margin()) + 4;
+  return {std::max(text.width(), chars + frame), text.height()};
+}
+
+QSize ResultPanel::sizeHint() const { return minimumSizeHint(); }
+
+ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : QLabel(parent) {
+  setObjectName(QLatin1String(name));
+  setAccessibleName(QStringLiteral("Error message"));
+  setToolTip(QStringLiteral("Error Message Panel"));
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+  setMargin(2);
+  setAlignment(Qt::AlignCenter);
+  setTextFormat(Qt::PlainText);
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, Qt::red);
+  setPalette(colours);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ErrorPanel::minimumSizeHint() const {
+  const QFontMetrics metrics = fontMetrics();
+  const int inner = std::max(metrics.horizontalAdvance(QStringLiteral("Math Error")),
+                             metrics.horizontalAdvance(text()));
+  const int frame = 2 * (frameWidth() + margin());
+  return {inner + frame + 2 * metrics.averageCharWidth(), metrics.height() + frame + 4};
+}
+
+QSize ErrorPanel::sizeHint() const { return minimumSizeHint(); }
+
+bool LeavesControl(const QFocusEvent& event) {
+  switch (event.reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::MenuBarFocusReason:
+      return false;
+    default:
+      return true;
+  }
+}
+
+ExitEdit::ExitEdit(QWidget* parent, const char* name, const QString& accessibleName)
+    : QLineEdit(parent) {
+  setObjectName(QLatin1String(name));
+  setAccessibleName(accessibleName);
+  setMaxLength(255);
+}
+
+void ExitEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (LeavesControl(*event)) Q_EMIT exited();
+}
+
+DropDownList::DropDownList(QWidget* parent, const char* name, const QString& accessibleName)
+    : QComboBox(parent) {
+  setObjectName(QLatin1String(name));
+  setAccessibleName(accessibleName);
+  setEditable(false);
+}
+
+void DropDownList::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  if (LeavesControl(*event)) Q_EMIT exited();
+}
+
+void OutputBinding::Text(const std::string& source, QLabel* label) {
+  rows_.push_back({&source, label, false, source});
+  Show(rows_.back());
+}
+
+void OutputBinding::Hint(const std::string& source, QWidget* widget) {
+  rows_.push_back({&source, widget, true, source});
+  Show(rows_.back());
+}
+
+void OutputBinding::Copy() {
+  for (Row& row : rows_) {
+    if (*row.source == row.shown) continue;
+    row.shown = *row.source;
+    Show(row);
+  }
+}
+
+void OutputBinding::Show(const Row& row) {
+  const QString text = QString::fromStdString(row.shown);
+  if (row.hint)
+    row.widget->setToolTip(text);
+  else
+    static_cast<QLabel*>(row.widget)->setText(text);
+}
+
+}  // namespace sparvik

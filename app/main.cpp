@@ -1,1 +1,20 @@
-int main() { return 0; }
+// Sparvik: an RF calculator for return loss, mismatch error limits and level conversions.
+#include <QApplication>
+#include <QIcon>
+
+#include "about/ProgramPicture.h"
+#include "app/Reflmain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Sparvik"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Sparvik"));
+  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.sparvik.Sparvik"));
+  QApplication::setWindowIcon(sparvik::ProgramIcon());
+  // Dialogs, the printer and the help window are made when first needed, not here.
+  sparvik::TReflect window;
+  window.show();
+  QApplication::exec();
+  return 0;
+}

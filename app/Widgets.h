@@ -1,0 +1,101 @@
+// The kinds of control the pages are built from, and the copy of a page model's output texts
+// into the widgets that show them.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+class QFocusEvent;
+
+namespace sparvik {
+
+// The platform's fixed-pitch font: results are blank-padded to a width, so they line up only
+// when every character is as wide as the next.
+QFont FixedPitchFont();
+
+// A plain label, named after its control.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
+                  const QString& accessibleName);
+
+// A page title: bold and large, centred.
+class TitleLabel : public QLabel {
+ public:
+  TitleLabel(QWidget* parent, const char* name, const QString& text);
+};
+
+// A result panel: white, sunken, left-justified, fixed-pitch; wide enough for `columns`
+// characters and never narrower than the text it holds, so a long result is not clipped.
+class ResultPanel : public QLabel {
+ public:
+  ResultPanel(QWidget* parent, const char* name, const QString& accessibleName, int columns);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  int columns_;
+};
+
+// The error panel: red text on a raised panel, sized for "Math Error" so the page does not move
+// when the message comes and goes.
+class ErrorPanel : public QLabel {
+ public:
+  ErrorPanel(QWidget* parent, const char* name);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+};
+
+// A one-line edit of at most 255 characters that tells when the user leaves it.
+class ExitEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  ExitEdit(QWidget* parent, const char* name, const QString& accessibleName);
+
+ Q_SIGNALS:
+  void exited();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A drop-down list (the user picks, never types) that tells when the user leaves it.
+class DropDownList : public QComboBox {
+  Q_OBJECT
+
+ public:
+  DropDownList(QWidget* parent, const char* name, const QString& accessibleName);
+
+ Q_SIGNALS:
+  void exited();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+// Whether a focus change is the user leaving the control for another one of the window: a
+// popup, a menu or another window taking the focus for a while is not.
+bool LeavesControl(const QFocusEvent& event);
+
+// Copies texts of a page model into widgets. A keystroke changes only a few of them, so each row
+// remembers what it last showed and touches its widget only on a change.
+class OutputBinding {
+ public:
+  void Text(const std::string& source, QLabel* label);
+  void Hint(const std::string& source, QWidget* widget);
+  void Copy();
+
+ private:
+  struct Row {
+    const std::string* source;
+    QWidget* widget;
+    bool hint;
+    std::string shown;
+  };
+  static void Show(const Row& row);
+  std::vector<Row> rows_;
+};
+
+}  // namespace sparvik
