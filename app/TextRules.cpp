@@ -1,16 +1,260 @@
 #include "app/TextRules.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "rfmath/Rfmath.h"
+#include "settings/Settings.h"
+
 namespace sparvik {
 
+namespace {
+
+// The exponent a user may type; beyond it the text is refused before any arithmetic.
+constexpr int kMaxExponent = 4998;
+
+// Halfway between DBL_MAX and 2^1024: from here on rounding to double gives infinity.
+constexpr long double kDoubleOverflow = 0x1.fffffffffffffcp1023L;
+
+// Up to 19 decimal digits always fit a 64-bit significand exactly.
+constexpr int kFastDigits = 19;
+// 10^27 = 2^27 * 5^27 with 5^27 < 2^64, so every power up to it is exact in long double.
+constexpr int kFastPower = 27;
+
+constexpr long double kPowersOfTen[kFastPower + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// strtold follows the C locale of the thread; this one never changes, whatever the user's
+// locale says about the decimal point.
+locale_t ClassicLocale() {
+  static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t{});
+  if (loc == locale_t{}) throw std::runtime_error("The C locale is not available");
+  return loc;
+}
+
+// Correctly rounded decimal to extended for the texts the fast path cannot take exactly. The
+// mantissa is the validated text (sign, digits, point) without its exponent; the buffer only
+// ever holds what was checked, since a string_view carries no terminator.
+long double SlowExtended(std::string_view mantissa, int exponent) {
+  char local[320];
+  std::string heap;
+  char* buf = local;
+  const std::size_t need = mantissa.size() + 8;  // "e", sign, 4 digits, NUL and a spare
+  if (need > sizeof local) {
+    heap.resize(need);
+    buf = heap.data();
+  }
+  std::size_t n = mantissa.copy(buf, mantissa.size());
+  buf[n++] = 'e';
+  auto [end, ec] = std::to_chars(buf + n, buf + need - 1, exponent);
+  (void)ec;  // the room was counted above
+  *end = '\0';
+
+  const int savedErrno = errno;
+  const long double result = strtold_l(buf, nullptr, ClassicLocale());
+  errno = savedErrno;
+  return result;
+}
+
+}  // namespace
+
 bool ParseNumber(std::string_view text, double& value) {
-  (void)text;
-  value = 0.0;
-  return false;
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size && text[i] == ' ') ++i;
+
+  bool negative = false;
+  if (i < size && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t digitsStart = i;
+
+  // The significant digits go into m while they fit exactly; later ones only scale it.
+  std::uint64_t m = 0;
+  int digitsInM = 0;
+  int scale = 0;
+  bool inexact = false;
+  bool anyDigit = false;
+  bool point = false;
+
+  for (; i < size && IsDigit(text[i]); ++i) {
+    anyDigit = true;
+    const int d = text[i] - '0';
+    if (m == 0 && d == 0) continue;
+    if (digitsInM < kFastDigits) {
+      m = m * 10 + static_cast<unsigned>(d);
+      ++digitsInM;
+    } else {
+      ++scale;
+      inexact = inexact || d != 0;
+    }
+  }
+  if (i < size && text[i] == '.') {
+    point = true;
+    for (++i; i < size && IsDigit(text[i]); ++i) {
+      anyDigit = true;
+      const int d = text[i] - '0';
+      if (m == 0 && d == 0) {
+        --scale;
+      } else if (digitsInM < kFastDigits) {
+        m = m * 10 + static_cast<unsigned>(d);
+        ++digitsInM;
+        --scale;
+      } else {
+        inexact = inexact || d != 0;
+      }
+    }
+  }
+  if (!anyDigit && !point) return false;
+  const std::size_t mantissaEnd = i;
+
+  int exponent = 0;
+  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool expNegative = false;
+    if (i < size && (text[i] == '+' || text[i] == '-')) {
+      expNegative = text[i] == '-';
+      ++i;
+    }
+    if (i >= size || !IsDigit(text[i])) return false;
+    for (; i < size && IsDigit(text[i]); ++i) {
+      // Saturate: the bound is checked below, and a long run of digits must not wrap.
+      if (exponent <= kMaxExponent) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (exponent > kMaxExponent) return false;
+    if (expNegative) exponent = -exponent;
+  }
+  if (i != size) return false;
+
+  long double extended;
+  if (m == 0) {
+    extended = 0.0L;
+  } else if (const int e = scale + exponent; !inexact && e >= -kFastPower && e <= kFastPower) {
+    // Both operands are exact, so the one rounding matches a correctly rounded conversion.
+    const long double mantissa = static_cast<long double>(m);
+    extended = e >= 0 ? mantissa * kPowersOfTen[e] : mantissa / kPowersOfTen[-e];
+  } else {
+    extended = SlowExtended(text.substr(digitsStart, mantissaEnd - digitsStart), exponent);
+    if (std::isinf(extended)) return false;  // beyond even the extended range
+  }
+  if (negative) extended = -extended;
+
+  if (std::fabs(extended) >= kDoubleOverflow) {
+    throw rfmath::FpFault(rfmath::FpFaultKind::Overflow);
+  }
+  value = static_cast<double>(extended);
+  return true;
 }
 
 std::string FormatResult(double x) {
-  (void)x;
-  return std::string(10, ' ');
+  constexpr std::size_t kWidth = 10;
+  constexpr int kDigits = 18;
+
+  // Longest text: sign, 36 integer digits, point, 18 decimals.
+  char out[64];
+  std::size_t len = 0;
+
+  if (std::isnan(x)) {
+    for (char c : {'N', 'A', 'N'}) out[len++] = c;
+  } else if (std::isinf(x)) {
+    if (x < 0) out[len++] = '-';
+    for (char c : {'I', 'N', 'F'}) out[len++] = c;
+  } else {
+    const bool negative = std::signbit(x);
+
+    // 18 significant digits, correctly rounded from the exact binary value.
+    char sci[32];
+    const auto res =
+        std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific, 17);
+    char digits[kDigits];
+    digits[0] = sci[0];
+    for (int k = 1; k < kDigits; ++k) digits[k] = sci[k + 1];
+    int e = 0;
+    {
+      const char* p = sci + kDigits + 2;  // past "d.ddd...d" and the 'e'
+      const bool expNegative = *p++ == '-';
+      for (; p < res.ptr; ++p) e = e * 10 + (*p - '0');
+      if (expNegative) e = -e;
+    }
+
+    const int places = DecimalPlaces > kDigits ? kDigits : DecimalPlaces;
+    int n = 0;  // significant digits of the scientific form, 0 for the fixed form
+    if (places < 0) {
+      n = 2;
+      if (digits[2] >= '5') {
+        if (digits[1] < '9') {
+          ++digits[1];
+        } else {
+          digits[1] = '0';
+          if (digits[0] < '9') {
+            ++digits[0];
+          } else {
+            digits[0] = '1';
+            ++e;
+          }
+        }
+      }
+    } else if (e >= 36) {
+      n = kDigits;
+    }
+
+    if (n > 0) {
+      out[len++] = negative ? '-' : ' ';
+      out[len++] = digits[0];
+      out[len++] = '.';
+      for (int k = 1; k < n; ++k) out[len++] = digits[k];
+      out[len++] = 'E';
+      out[len++] = e < 0 ? '-' : '+';
+      const int ae = e < 0 ? -e : e;
+      out[len++] = static_cast<char>('0' + ae / 1000);
+      out[len++] = static_cast<char>('0' + ae / 100 % 10);
+      out[len++] = static_cast<char>('0' + ae / 10 % 10);
+      out[len++] = static_cast<char>('0' + ae % 10);
+    } else {
+      // One char per decimal place, from 10^top down to 10^-places; the top place is spare
+      // room for a carry out of the first digit.
+      const int top = (e > 0 ? e : 0) + 1;
+      const int count = top + places + 1;
+      char place[64];
+      for (int k = 0; k < count; ++k) place[k] = '0';
+      // digits[k] sits at the power e - k, that is at index top - e + k.
+      const int kept = e + places + 1;  // digits at or above the last place shown
+      const int keep = kept < kDigits ? kept : kDigits;
+      for (int k = 0; k < keep; ++k) place[top - e + k] = digits[k];
+      if (kept >= 0 && kept < kDigits && digits[kept] >= '5') {
+        int k = count - 1;
+        while (place[k] == '9') place[k--] = '0';
+        ++place[k];
+      }
+
+      if (negative) out[len++] = '-';
+      int k = 0;
+      while (k < top && place[k] == '0') ++k;  // the digit at 10^0 always shows
+      for (; k <= top; ++k) out[len++] = place[k];
+      if (places > 0) {
+        out[len++] = '.';
+        for (; k < count; ++k) out[len++] = place[k];
+      }
+    }
+  }
+
+  std::string text;
+  const std::size_t pad = len < kWidth ? kWidth - len : 0;
+  text.reserve(pad + len);
+  text.append(pad, ' ');
+  text.append(out, len);
+  return text;
 }
 
 }  // namespace sparvik
