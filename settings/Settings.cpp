@@ -1,20 +1,57 @@
-// The two settings and their INI file (stubs until the editor lands).
+// The two settings and the INI file that keeps them between runs.
 #include "settings/Settings.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+
+#include "settings/IniFile.h"
 
 namespace sparvik {
 
 std::int16_t DecimalPlaces = 3;
 bool HelpHints = true;
 
+namespace {
+
+constexpr const char* kFileName = "Sparvik.INI";
+constexpr const char* kSection = "Options";
+
+bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
 std::filesystem::path SettingsFilePath() {
+  // The XDG rule: a relative XDG_CONFIG_HOME is to be ignored.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (Set(xdg) && xdg[0] == '/') return std::filesystem::path(xdg) / kFileName;
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : "") / ".config" / "Sparvik.INI";
+  if (!Set(home)) {
+    const passwd* pw = ::getpwuid(::getuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
+  // No home at all: the bare name, as the program always gave it.
+  if (!Set(home)) return kFileName;
+  return std::filesystem::path(home) / ".config" / kFileName;
 }
 
-void LoadSettings() {}
+void LoadSettings() {
+  try {
+    const TIniFile ini(SettingsFilePath());
+    // Only the low 16 bits count, without a range test: 65539 reads as 3.
+    DecimalPlaces = static_cast<std::int16_t>(ini.ReadInteger(kSection, "DecimalPlaces", 3));
+    HelpHints = ini.ReadBool(kSection, "HelpHints", true);
+  } catch (...) {
+    DecimalPlaces = 3;
+    HelpHints = true;
+  }
+}
 
-void SaveSettings() {}
+void SaveSettings() {
+  TIniFile ini(SettingsFilePath());
+  ini.WriteInteger(kSection, "DecimalPlaces", DecimalPlaces);
+  ini.WriteBool(kSection, "HelpHints", HelpHints);
+}
 
 }  // namespace sparvik

@@ -1,1 +1,455 @@
-// Tests are added here.
+// The settings file: reading by the profile rules, editing that keeps the rest of the file,
+// and writes that either fully happen or leave the old file.
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "settings/IniFile.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+class EnvVar {
+ public:
+  explicit EnvVar(const char* name) : name_(name) {
+    const char* v = std::getenv(name);
+    if (v != nullptr) saved_ = v;
+  }
+  ~EnvVar() {
+    if (saved_)
+      ::setenv(name_, saved_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// Each test gets its own XDG_CONFIG_HOME (not created yet) and its own HOME.
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/sparvik-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ), nullptr);
+    root_ = templ;
+    config_ = root_ / "config";
+    ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    ::setenv("HOME", (root_ / "home").c_str(), 1);
+  }
+  void TearDown() override {
+    sparvik::DecimalPlaces = savedPlaces_;
+    sparvik::HelpHints = savedHints_;
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path File() const { return config_ / "Sparvik.INI"; }
+
+  static void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+  }
+  static std::string Get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static std::set<std::string> Entries(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  // Saves and returns the error text, "" when the save worked.
+  static std::string SaveError() {
+    try {
+      sparvik::SaveSettings();
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  fs::path root_;
+  fs::path config_;
+
+ private:
+  EnvVar xdg_{"XDG_CONFIG_HOME"};
+  EnvVar home_{"HOME"};
+  std::int16_t savedPlaces_ = sparvik::DecimalPlaces;
+  bool savedHints_ = sparvik::HelpHints;
+};
+
+// ---- reading ------------------------------------------------------------------------------
+
+struct LoadRow {
+  const char* name;
+  std::optional<std::string> file;  // nullopt: no file at all
+  std::int16_t places;
+  bool hints;
+};
+
+std::string Opt(const std::string& lines) { return "[Options]\n" + lines; }
+
+const LoadRow kLoadRows[] = {
+    {"NoFile", std::nullopt, 3, true},
+    {"EmptyFile", "", 3, true},
+    {"HexLowerX", Opt("DecimalPlaces=0x0A\n"), 10, true},
+    {"HexUpperX", Opt("DecimalPlaces=0X0a\n"), 10, true},
+    {"DollarUpper", Opt("DecimalPlaces=$A\n"), 10, true},
+    {"DollarLower", Opt("DecimalPlaces=$a\n"), 10, true},
+    {"Word", Opt("DecimalPlaces=three\n"), 3, true},
+    {"AboveDialogRange", Opt("DecimalPlaces=25\n"), 25, true},
+    {"MinusOne", Opt("DecimalPlaces=-1\n"), -1, true},
+    {"Low16BitsOnly", Opt("DecimalPlaces=65539\n"), 3, true},
+    {"Low16BitsOfHex", Opt("DecimalPlaces=$FFFF0005\n"), 5, true},
+    {"BlanksAround", Opt("DecimalPlaces= 7 \n"), 7, true},
+    {"DoubleQuoted", Opt("DecimalPlaces=\"5\"\n"), 5, true},
+    {"SingleQuoted", Opt("DecimalPlaces='6'\n"), 6, true},
+    {"QuotedLeadingBlank", Opt("DecimalPlaces=\" 12\"\n"), 12, true},
+    {"QuotedTrailingBlank", Opt("DecimalPlaces=\"12 \"\n"), 3, true},
+    {"UnmatchedQuote", Opt("DecimalPlaces=\"5\n"), 3, true},
+    {"PlusSign", Opt("DecimalPlaces=+4\n"), 4, true},
+    {"NegativeHex", Opt("DecimalPlaces=-$A\n"), -10, true},
+    {"Fraction", Opt("DecimalPlaces=1.5\n"), 3, true},
+    {"TrailingJunk", Opt("DecimalPlaces=5 6\n"), 3, true},
+    {"EmptyValue", Opt("DecimalPlaces=\n"), 3, true},
+    {"LoneSign", Opt("DecimalPlaces=-\n"), 3, true},
+    {"LoneDollar", Opt("DecimalPlaces=$\n"), 3, true},
+    {"Lone0x", Opt("DecimalPlaces=0x\n"), 3, true},
+    {"HexSetsBit31", Opt("DecimalPlaces=$FFFFFFFF\n"), -1, true},
+    {"HexBeyond32Bits", Opt("DecimalPlaces=$100000000\n"), 3, true},
+    {"HexLeadingZeros", Opt("DecimalPlaces=$0000000000000A\n"), 10, true},
+    {"DecimalJustAboveInt32", Opt("DecimalPlaces=2147483648\n"), 3, true},
+    {"DecimalInt32Max", Opt("DecimalPlaces=2147483647\n"), -1, true},
+    {"DecimalInt32Min", Opt("DecimalPlaces=-2147483648\n"), 0, true},
+    {"DecimalBelowInt32", Opt("DecimalPlaces=-2147483649\n"), 3, true},
+    {"ManyLeadingZeros", Opt("DecimalPlaces=00000000000000000000009\n"), 9, true},
+    {"HintsZero", Opt("HelpHints=0\n"), 3, false},
+    {"HintsTwo", Opt("HelpHints=2\n"), 3, true},
+    {"HintsMinusOne", Opt("HelpHints=-1\n"), 3, true},
+    {"HintsHexZero", Opt("HelpHints=0x0\n"), 3, false},
+    {"HintsWord", Opt("HelpHints=off\n"), 3, true},
+    {"HintsEmpty", Opt("HelpHints=\n"), 3, true},
+    {"CrlfLines", "[Options]\r\nDecimalPlaces=7\r\nHelpHints=0\r\n", 7, false},
+    {"NoFinalLineEnd", "[Options]\nHelpHints=1\nDecimalPlaces=12", 12, true},
+    {"CrAtEndOfFile", "[Options]\nDecimalPlaces=14\r", 14, true},
+    {"OtherCase", "[OPTIONS]\ndecimalplaces=8\nHELPHINTS=0\n", 8, false},
+    {"BlanksInHeaderAndKey", "  [ Options ]  ; note\n\t DecimalPlaces \t=\t11  \r\n", 11, true},
+    {"KeyInOtherSectionOnly", "[Window]\nDecimalPlaces=9\n[Options]\nHelpHints=0\n", 3, false},
+    {"KeyBeforeAnySection", "DecimalPlaces=9\n[Options]\n", 3, true},
+    {"KeyAfterTheSection", "[Options]\nHelpHints=0\n[Window]\nDecimalPlaces=9\n", 3, false},
+    {"DuplicateKeysFirstWins", Opt("DecimalPlaces=4\ndecimalplaces=5\n"), 4, true},
+    {"DuplicateSectionsFirstWins", "[Options]\nHelpHints=0\n[options]\nDecimalPlaces=6\n", 3,
+     false},
+    {"CommentedOut", Opt(";DecimalPlaces=9\n; HelpHints=0\n"), 3, true},
+    {"LineWithoutEquals", Opt("DecimalPlaces\nHelpHints 0\n"), 3, true},
+    {"NoClosingBracket", "[Options\nDecimalPlaces=9\n", 3, true},
+    {"NulAfterValue", Opt("DecimalPlaces=1"s + '\0' + "\n"), 3, true},
+    {"BinaryLinesAround", "\x01\xff\n"s + '\0' + "\n[Options]\nDecimalPlaces=13\n\x80\n", 13, true},
+};
+
+class LoadTable : public SettingsFile, public ::testing::WithParamInterface<LoadRow> {};
+
+TEST_P(LoadTable, GivesTheValuesOrTheDefaults) {
+  const LoadRow& row = GetParam();
+  if (row.file) Put(File(), *row.file);
+  // Values far from both the file's and the defaults, so a load that skips a key shows.
+  sparvik::DecimalPlaces = 99;
+  sparvik::HelpHints = !row.hints;
+  EXPECT_NO_THROW(sparvik::LoadSettings());
+  EXPECT_EQ(sparvik::DecimalPlaces, row.places);
+  EXPECT_EQ(sparvik::HelpHints, row.hints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoadTable, ::testing::ValuesIn(kLoadRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseIniInteger, WithoutThe0xStepHexNeedsTheDollar) {
+  EXPECT_EQ(sparvik::ParseIniInteger("0x10", false), std::nullopt);
+  EXPECT_EQ(sparvik::ParseIniInteger("$10", false), 16);
+  EXPECT_EQ(sparvik::ParseIniInteger("  -7", false), -7);
+  EXPECT_EQ(sparvik::ParseIniInteger("7  ", false), std::nullopt);
+  EXPECT_EQ(sparvik::ParseIniInteger("0x10"), 16);
+  // The "0x" step looks at the first two characters only, before the blanks are skipped.
+  EXPECT_EQ(sparvik::ParseIniInteger(" 0x10"), std::nullopt);
+  EXPECT_EQ(sparvik::ParseIniInteger("-0x10"), std::nullopt);
+}
+
+TEST_F(SettingsFile, SomethingOtherThanAFileReadsAsDefaults) {
+  fs::create_directories(File());  // a directory where the file should be
+  sparvik::DecimalPlaces = 99;
+  sparvik::HelpHints = false;
+  EXPECT_NO_THROW(sparvik::LoadSettings());
+  EXPECT_EQ(sparvik::DecimalPlaces, 3);
+  EXPECT_TRUE(sparvik::HelpHints);
+
+  fs::remove(File());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // a FIFO must not block the read
+  sparvik::DecimalPlaces = 99;
+  EXPECT_NO_THROW(sparvik::LoadSettings());
+  EXPECT_EQ(sparvik::DecimalPlaces, 3);
+}
+
+TEST_F(SettingsFile, RandomBytesLoadAndSaveWithoutLosingAByte) {
+  std::mt19937 rng(20240531);
+  std::string junk(4u << 20, '\0');
+  for (char& c : junk) c = static_cast<char>(rng() & 0xFF);
+  Put(File(), junk);
+  EXPECT_NO_THROW(sparvik::LoadSettings());
+  EXPECT_EQ(sparvik::DecimalPlaces, 3);
+  EXPECT_TRUE(sparvik::HelpHints);
+
+  sparvik::DecimalPlaces = 4;
+  sparvik::HelpHints = false;
+  ASSERT_EQ(SaveError(), "");
+  std::string after = Get(File());
+  ASSERT_GT(after.size(), junk.size());
+  EXPECT_TRUE(after.compare(0, junk.size(), junk) == 0) << "the junk itself changed";
+  sparvik::LoadSettings();
+  EXPECT_EQ(sparvik::DecimalPlaces, 4);
+  EXPECT_FALSE(sparvik::HelpHints);
+}
+
+// ---- writing ------------------------------------------------------------------------------
+
+// A hand-kept file with everything a user might have in it.
+const std::string kRichFile =
+    "; Sparvik settings, kept by hand\r\n"
+    "\r\n"
+    "[Window]\r\n"
+    "Left = 10\r\n"
+    "  Top=20  \r\n"
+    "DecimalPlaces=99\r\n"
+    "\r\n"
+    "[options]\r\n"
+    "; the decimals\r\n"
+    "  decimalPLACES  =  7 \r\n"
+    "Other Key=\"quoted value\"\r\n"
+    "decimalplaces=8\r\n"
+    "\r\n"
+    "\r\n"
+    "[Printer]\n"
+    "Font=Courier New\n"
+    "\tIndented = yes\n"
+    "\x01\xfe binary"s +
+    '\0' +
+    "\n"
+    "last line without end";
+
+TEST_F(SettingsFile, SaveChangesOnlyItsOwnLines) {
+  Put(File(), kRichFile);
+  sparvik::DecimalPlaces = 5;
+  sparvik::HelpHints = false;
+  ASSERT_EQ(SaveError(), "");
+
+  std::string expected = kRichFile;
+  // The key keeps its spelling and line end; the missing one follows the section's last line.
+  const std::string oldKey = "  decimalPLACES  =  7 \r\n";
+  expected.replace(expected.find(oldKey), oldKey.size(), "decimalPLACES=5\r\n");
+  const std::string lastOfSection = "decimalplaces=8\r\n";
+  expected.insert(expected.find(lastOfSection) + lastOfSection.size(), "HelpHints=0\r\n");
+  EXPECT_EQ(Get(File()), expected);
+
+  sparvik::DecimalPlaces = 0;
+  sparvik::HelpHints = true;
+  sparvik::LoadSettings();
+  EXPECT_EQ(sparvik::DecimalPlaces, 5);
+  EXPECT_FALSE(sparvik::HelpHints);
+
+  ASSERT_EQ(SaveError(), "");
+  EXPECT_EQ(Get(File()), expected) << "saving the same values again changed the file";
+  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"}) << "a temp file was left";
+}
+
+struct SaveRow {
+  const char* name;
+  std::optional<std::string> before;
+  std::int16_t places;
+  bool hints;
+  std::string after;
+};
+
+const SaveRow kSaveRows[] = {
+    {"NewFile", std::nullopt, 3, true, "[Options]\nDecimalPlaces=3\nHelpHints=1\n"},
+    {"EmptyFile", "", -32768, false, "[Options]\nDecimalPlaces=-32768\nHelpHints=0\n"},
+    {"SectionAppended", "[Other]\nx=1\n", 3, true,
+     "[Other]\nx=1\n[Options]\nDecimalPlaces=3\nHelpHints=1\n"},
+    {"SectionAppendedCrlfNoFinalEnd", "[Other]\r\nx=1", 18, true,
+     "[Other]\r\nx=1\r\n[Options]\r\nDecimalPlaces=18\r\nHelpHints=1\r\n"},
+    {"KeysAfterLastNonBlankLine", "[Options]\n; c\n\n\n[Next]\ny=2\n", 3, true,
+     "[Options]\n; c\nDecimalPlaces=3\nHelpHints=1\n\n\n[Next]\ny=2\n"},
+    {"EmptySectionAtEndWithoutLineEnd", "[Options]", 2, false,
+     "[Options]\nDecimalPlaces=2\nHelpHints=0\n"},
+    {"OneKeyThereOneMissing", "[OPTIONS]\r\nhelphints=1\r\n", 3, false,
+     "[OPTIONS]\r\nhelphints=0\r\nDecimalPlaces=3\r\n"},
+    {"LineEndKeptPerLine", "[Options]\nDecimalPlaces=1\r\nHelpHints=1\n", 25, false,
+     "[Options]\nDecimalPlaces=25\r\nHelpHints=0\n"},
+    {"KeyRewrittenWithoutLineEnd", "[Options]\nHelpHints=1\nDecimalPlaces=12", 4, true,
+     "[Options]\nHelpHints=1\nDecimalPlaces=4"},
+    {"FirstSectionOfTwo", "[Options]\na=1\n[Options]\nDecimalPlaces=9\n", 3, true,
+     "[Options]\na=1\nDecimalPlaces=3\nHelpHints=1\n[Options]\nDecimalPlaces=9\n"},
+    {"FirstOfDuplicateKeys", "[Options]\nDecimalPlaces=4\nDecimalPlaces=5\n", 6, true,
+     "[Options]\nDecimalPlaces=6\nDecimalPlaces=5\nHelpHints=1\n"},
+};
+
+class SaveTable : public SettingsFile, public ::testing::WithParamInterface<SaveRow> {};
+
+TEST_P(SaveTable, WritesTheFileExactly) {
+  const SaveRow& row = GetParam();
+  if (row.before) Put(File(), *row.before);
+  sparvik::DecimalPlaces = row.places;
+  sparvik::HelpHints = row.hints;
+  ASSERT_EQ(SaveError(), "");
+  EXPECT_EQ(Get(File()), row.after);
+  sparvik::DecimalPlaces = 99;
+  sparvik::HelpHints = !row.hints;
+  sparvik::LoadSettings();
+  EXPECT_EQ(sparvik::DecimalPlaces, row.places);
+  EXPECT_EQ(sparvik::HelpHints, row.hints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaveTable, ::testing::ValuesIn(kSaveRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, SaveCreatesMissingDirectories) {
+  const fs::path deep = root_ / "a" / "b" / "c";
+  ::setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
+  ASSERT_EQ(SaveError(), "");
+  EXPECT_EQ(Get(deep / "Sparvik.INI"), "[Options]\nDecimalPlaces=3\nHelpHints=1\n");
+}
+
+TEST_F(SettingsFile, SaveKeepsPermissionBitsAndGivesANewFileTheUmask) {
+  const mode_t oldMask = ::umask(022);
+  EXPECT_EQ(SaveError(), "");
+  ::umask(oldMask);
+  struct stat st {};
+  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+  ASSERT_EQ(::chmod(File().c_str(), 0604), 0);
+  sparvik::DecimalPlaces = 8;
+  EXPECT_EQ(SaveError(), "");
+  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST_F(SettingsFile, SaveWritesThroughASymlink) {
+  const fs::path target = root_ / "real" / "kept.ini";
+  Put(target, "; mine\n");
+  fs::create_directories(config_);
+  fs::create_symlink("../real/kept.ini", File());
+  sparvik::DecimalPlaces = 6;
+  ASSERT_EQ(SaveError(), "");
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(Get(target), "; mine\n[Options]\nDecimalPlaces=6\nHelpHints=1\n");
+  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"});
+  EXPECT_EQ(Entries(target.parent_path()), std::set<std::string>{"kept.ini"});
+
+  // A dangling link gets its target created.
+  fs::remove(target);
+  ASSERT_EQ(SaveError(), "");
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(Get(target), "[Options]\nDecimalPlaces=6\nHelpHints=1\n");
+}
+
+// The failures below hold for root too: permission bits stop no write of root's.
+TEST_F(SettingsFile, ParentIsAFileGivesTheErrorText) {
+  const fs::path notADir = root_ / "plain";
+  Put(notADir, "x");
+  ::setenv("XDG_CONFIG_HOME", notADir.c_str(), 1);
+  EXPECT_EQ(SaveError(), "Unable to write to " + (notADir / "Sparvik.INI").string());
+  EXPECT_EQ(Get(notADir), "x");
+}
+
+TEST_F(SettingsFile, DirectoryInPlaceOfTheFileGivesTheErrorText) {
+  fs::create_directories(File() / "inside");
+  EXPECT_EQ(SaveError(), "Unable to write to " + File().string());
+  EXPECT_TRUE(fs::is_directory(File() / "inside"));
+  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"});
+}
+
+// A file size limit makes the temp file's write fail halfway, as a full disk would.
+TEST_F(SettingsFile, FailedWriteLeavesTheOldFileAndNoTempFile) {
+  const std::string old = Opt("DecimalPlaces=1\nHelpHints=1\n") + std::string(4000, ';') + "\n";
+  Put(File(), old);
+  sparvik::DecimalPlaces = -32768;  // the first key's line grows by 5 bytes
+  sparvik::HelpHints = false;       // the second key's line keeps its length
+
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit limited = saved;
+  limited.rlim_cur = old.size() + 2;  // the first write cannot fit, the second would
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string error = SaveError();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(error, "Unable to write to " + File().string());
+  // Untouched also means the second key was not attempted: it would have fit.
+  EXPECT_EQ(Get(File()), old);
+  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"});
+}
+
+TEST_F(SettingsFile, LargeFileRewritesOneLine) {
+  std::string big = "[Options]\n";
+  while (big.size() < (3u << 20)) big += "Key=1\n";
+  const std::string head = big;
+  big += "DecimalPlaces=2\nHelpHints=0\n";
+  Put(File(), big);
+  sparvik::LoadSettings();
+  EXPECT_EQ(sparvik::DecimalPlaces, 2);
+  EXPECT_FALSE(sparvik::HelpHints);
+  sparvik::DecimalPlaces = 17;
+  ASSERT_EQ(SaveError(), "");
+  EXPECT_EQ(Get(File()), head + "DecimalPlaces=17\nHelpHints=0\n");
+}
+
+// ---- where the file is ---------------------------------------------------------------------
+
+TEST_F(SettingsFile, PathFollowsTheXdgRule) {
+  const fs::path home = root_ / "home";
+  EXPECT_EQ(sparvik::SettingsFilePath(), config_ / "Sparvik.INI");
+  for (const char* ignored : {"relative/dir", "", "./x"}) {
+    ::setenv("XDG_CONFIG_HOME", ignored, 1);
+    EXPECT_EQ(sparvik::SettingsFilePath(), home / ".config" / "Sparvik.INI") << ignored;
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(sparvik::SettingsFilePath(), home / ".config" / "Sparvik.INI");
+
+  ::unsetenv("HOME");
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(sparvik::SettingsFilePath(), fs::path(pw->pw_dir) / ".config" / "Sparvik.INI");
+}
+
+TEST_F(SettingsFile, RelativeXdgSavesUnderHome) {
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);
+  sparvik::HelpHints = false;
+  ASSERT_EQ(SaveError(), "");
+  EXPECT_EQ(Get(root_ / "home" / ".config" / "Sparvik.INI"),
+            "[Options]\nDecimalPlaces=3\nHelpHints=0\n");
+  EXPECT_FALSE(fs::exists(fs::current_path() / "relative"));
+}
+
+}  // namespace
