@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxExponent = 4998;
 
 // Halfway between DBL_MAX and 2^1024: from here on rounding to double gives infinity.
-constexpr long double kDoubleOverflow = 0x1.fffffffffffffcp1023L;
+constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p1023L;
 
 // Up to 19 decimal digits always fit a 64-bit significand exactly.
 constexpr int kFastDigits = 19;

@@ -163,6 +163,13 @@ TEST_P(ParseNumberTable, ReadsTheText) {
 const char* kJustAboveHalfway =
     "1.0000000000000001110231494954629083427022351315827108919620513916015625";
 
+// DBL_MAX + half an ulp, 2^1024 - 2^970: a tie that rounds to even, which is infinity.
+const std::string kHalfwayToInfinity =
+    "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017"
+    "977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273"
+    "854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704"
+    "342711559699508093042880177904174497792";
+
 const ParseRow kParseRows[] = {
     {"LeadingBlank", " 2.5", true, 2.5},
     {"ManyLeadingBlanks", "      7", true, 7},
@@ -185,6 +192,7 @@ const ParseRow kParseRows[] = {
     {"Denormal", "1E-320", true, 1e-320},
     {"SmallestDenormal", "4.9406564584124654e-324", true, 5e-324},
     {"RoundsDownToDoubleMax", "1.7976931348623158e308", true, DBL_MAX},
+    {"JustBelowHalfwayToInfinity", "1.797693134862315807e308", true, DBL_MAX},
     {"ExponentWithManyZeros", "1E0000000000000000000003", true, 1000},
     {"ManySignificantDigits", "123456789012345678901234567890", true,
      123456789012345678901234567890.0},
@@ -245,7 +253,9 @@ TEST_P(ParseNumberOverflow, ThrowsOverflowFault) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberOverflow,
                          ::testing::Values("1E400", "-1E400", "  1e309", "1.7976931348623159e308",
-                                           "1E4932", std::string(4000, '9'),
+                                           "1.797693134862315808e308", kHalfwayToInfinity,
+                                           "-" + kHalfwayToInfinity, "1E4932",
+                                           std::string(4000, '9'),
                                            "-" + std::string(4000, '9') + ".5"));
 
 // A view into a longer text ends where the view ends, even with digits behind it.
