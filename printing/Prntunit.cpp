@@ -1,1 +1,187 @@
-// Filled in by its subsystem.
+// The print results dialog. "Print" asks the system print dialog for the printer and then writes
+// the ticked pages, as the main window shows them, into one print document.
+#include "printing/Prntunit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "app/Guarded.h"
+#include "app/Help.h"
+#include "app/Modal.h"
+#include "app/Reflmain.h"
+#include "printing/PrinterTextFile.h"
+#include "printing/Report.h"
+#include "printing/SharedPrinter.h"
+
+namespace sparvik {
+
+namespace {
+
+// The help topic of this dialog.
+constexpr std::int32_t kHelpTopic = 42;
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name, const QString& accessibleName) {
+  widget->setObjectName(QLatin1String(name));
+  widget->setAccessibleName(accessibleName);
+  return widget;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        QStyle::StandardPixmap glyph, const QString& accessibleName) {
+  auto* button = Named(new QPushButton(caption, parent), name, accessibleName);
+  button->setIcon(parent->style()->standardIcon(glyph, nullptr, button));
+  return button;
+}
+
+}  // namespace
+
+TPrintSelection::TPrintSelection(TReflect& reflect) : QDialog(&reflect), reflect_(reflect) {
+  setObjectName(QStringLiteral("PrintSelection"));
+  setWindowTitle(QStringLiteral("Print Results"));
+  setAccessibleName(QStringLiteral("Print Results"));
+  QFont bold = font();
+  bold.setBold(true);
+  setFont(bold);
+
+  OKBtn = MakeButton(this, "OKBtn", QStringLiteral("Print"), QStyle::SP_DialogOkButton,
+                     QStringLiteral("Print"));
+  CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
+                         QStringLiteral("Cancel"));
+  HelpBtn = MakeButton(this, "HelpBtn", QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
+                       QStringLiteral("Help"));
+  OKBtn->setDefault(true);
+
+  GroupBox1 = Named(new QGroupBox(QStringLiteral("Choose items to print:"), this), "GroupBox1",
+                    QStringLiteral("Choose items to print"));
+  RL_CheckBox = Named(new QCheckBox(QStringLiteral("Return Loss Calculator"), GroupBox1),
+                      "RL_CheckBox", QStringLiteral("Return Loss Calculator"));
+  ML_CheckBox = Named(new QCheckBox(QStringLiteral("Mismatch Error Limits"), GroupBox1),
+                      "ML_CheckBox", QStringLiteral("Mismatch Error Limits"));
+  LL_CheckBox = Named(new QCheckBox(QStringLiteral("Log <=> Linear"), GroupBox1), "LL_CheckBox",
+                      QStringLiteral("Log <=> Linear"));
+  CO_CheckBox = Named(new QCheckBox(QStringLiteral("Constants"), GroupBox1), "CO_CheckBox",
+                      QStringLiteral("Constants"));
+  auto* items = new QVBoxLayout(GroupBox1);
+  for (QCheckBox* box : {RL_CheckBox, ML_CheckBox, LL_CheckBox, CO_CheckBox}) items->addWidget(box);
+
+  GroupBox2 = Named(new QGroupBox(QStringLiteral("Choose seperate or combined:"), this),
+                    "GroupBox2", QStringLiteral("Choose seperate or combined"));
+  Seperate_RB = Named(new QRadioButton(QStringLiteral("Print each on seperate pages."), GroupBox2),
+                      "Seperate_RB", QStringLiteral("Print each on seperate pages"));
+  Combined_RB = Named(new QRadioButton(QStringLiteral("Print combined on single page."), GroupBox2),
+                      "Combined_RB", QStringLiteral("Print combined on single page"));
+  auto* pages = new QVBoxLayout(GroupBox2);
+  pages->addWidget(Seperate_RB);
+  pages->addWidget(Combined_RB);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(OKBtn);
+  buttons->addStretch();
+  buttons->addWidget(CancelBtn);
+  buttons->addStretch();
+  buttons->addWidget(HelpBtn);
+
+  auto* form = new QVBoxLayout(this);
+  form->addWidget(GroupBox1);
+  form->addWidget(GroupBox2);
+  form->addLayout(buttons);
+  // A dialog border: the size follows the contents and the user cannot change it.
+  form->setSizeConstraint(QLayout::SetFixedSize);
+
+  setTabOrder(OKBtn, CancelBtn);
+  setTabOrder(CancelBtn, HelpBtn);
+  setTabOrder(HelpBtn, RL_CheckBox);
+  setTabOrder(RL_CheckBox, ML_CheckBox);
+  setTabOrder(ML_CheckBox, LL_CheckBox);
+  setTabOrder(LL_CheckBox, CO_CheckBox);
+  setTabOrder(CO_CheckBox, Seperate_RB);
+  setTabOrder(Seperate_RB, Combined_RB);
+
+  connect(OKBtn, &QPushButton::clicked, this, &TPrintSelection::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &TPrintSelection::CancelBtnClick);
+  connect(HelpBtn, &QPushButton::clicked, this, &TPrintSelection::HelpBtnClick);
+
+  // The form's own creation: the ticks are right even before the first show.
+  InitCheckBoxes();
+}
+
+void TPrintSelection::InitCheckBoxes() {
+  for (QCheckBox* box : {RL_CheckBox, ML_CheckBox, LL_CheckBox, CO_CheckBox})
+    box->setChecked(false);
+  switch (reflect_.PageIndex()) {
+    case 1:
+      ML_CheckBox->setChecked(true);
+      break;
+    case 2:
+      LL_CheckBox->setChecked(true);
+      break;
+    case 3:
+      CO_CheckBox->setChecked(true);
+      break;
+    default:  // page 0, and any page number the notebook should never have
+      RL_CheckBox->setChecked(true);
+      break;
+  }
+  Seperate_RB->setChecked(true);
+  Combined_RB->setChecked(false);
+}
+
+void TPrintSelection::showEvent(QShowEvent* event) {
+  // Every opening starts from the window as it is now: a choice made last time is forgotten.
+  InitCheckBoxes();
+  if (!event->spontaneous()) {
+    adjustSize();
+    if (const QScreen* area = screen())
+      move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area->availableGeometry())
+               .topLeft());
+  }
+  QDialog::showEvent(event);
+  OKBtn->setFocus(Qt::OtherFocusReason);
+}
+
+void TPrintSelection::OKBtnClick() {
+  // "Print" closes the dialog with OK whatever happens in between: a failure is reported by the
+  // error report, and the dialog still closes.
+  setResult(QDialog::Accepted);
+  Guarded(this, [this] {
+    if (!Modal().PrintDialog(this, Printer())) return;  // cancelled: no document at all
+
+    ReportSelection selection;
+    selection.returnLoss = RL_CheckBox->isChecked();
+    selection.mismatch = ML_CheckBox->isChecked();
+    selection.logLin = LL_CheckBox->isChecked();
+    selection.constants = CO_CheckBox->isChecked();
+    selection.separatePages = Seperate_RB->isChecked();
+    // The whole report is made before the document starts, so nothing but the printer itself
+    // can fail while a document is open.
+    const std::vector<std::string> lines =
+        BuildReport(reflect_.ReturnLoss(), reflect_.Mismatch(), reflect_.LogLin(),
+                    reflect_.ConstantsLines(), selection);
+
+    // Should the printer fail half way, the file abandons the document as it goes out of scope
+    // (the engine cancels the job where it can, and the printer is freed in any case).
+    PrinterTextFile file(Printer(), PrinterFont());
+    file.Open();
+    for (const std::string& line : lines) file.WriteLine(line);
+    file.Close();
+  });
+  accept();
+}
+
+void TPrintSelection::CancelBtnClick() { reject(); }
+
+void TPrintSelection::HelpBtnClick() {
+  Guarded(this, [] { HelpCommand(HELP_CONTEXT, kHelpTopic); });
+}
+
+}  // namespace sparvik

@@ -17,6 +17,23 @@ std::vector<std::string> MismatchSection(const MismatchPage&);
 std::vector<std::string> LogLinSection(const LogLinPage&);
 std::vector<std::string> ConstantsSection(const std::vector<std::string>& constantsLines);
 
+// Which pages the report holds, and whether each starts a page of its own.
+struct ReportSelection {
+  bool returnLoss = false;
+  bool mismatch = false;
+  bool logLin = false;
+  bool constants = false;
+  bool separatePages = true;
+};
+
+// The whole report: the chosen sections, always in the order return loss, mismatch, log/linear,
+// constants. With separate pages every section after the first begins with a form feed ("\f"
+// at the start of its first line). Nothing chosen gives no lines.
+std::vector<std::string> BuildReport(const ReturnLossPage& returnLoss, const MismatchPage& mismatch,
+                                     const LogLinPage& logLin,
+                                     const std::vector<std::string>& constantsLines,
+                                     const ReportSelection& selection);
+
 // Appends blanks until the text is width characters long; a longer text stays whole.
 std::string FillToWidth(std::string text, int width);
 // Appends count empty lines; a count of 0 or less appends nothing.

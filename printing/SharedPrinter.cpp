@@ -1,1 +1,71 @@
-// Filled in by its subsystem.
+// The program's one printer and its font. Both are made on first use and kept until the end;
+// neither is stored in the settings.
+#include "printing/SharedPrinter.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPrinter>
+#include <memory>
+#include <optional>
+
+#include "app/Modal.h"
+
+namespace sparvik {
+
+namespace {
+
+std::unique_ptr<QPrinter>& PrinterSlot() {
+  static std::unique_ptr<QPrinter> printer;
+  return printer;
+}
+
+// The font the report is drawn in; unset until the user confirms one.
+std::optional<QFont>& ChosenFont() {
+  static std::optional<QFont> font;
+  return font;
+}
+
+// The printer draws at its own resolution; a font measured in screen pixels would shrink there,
+// so it is held in points, which keep their size on any device.
+QFont InPoints(QFont font) {
+  if (font.pointSizeF() <= 0 && font.pixelSize() > 0) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(font.pixelSize() * 72.0 / dpi);
+  }
+  return font;
+}
+
+}  // namespace
+
+QPrinter& Printer() {
+  std::unique_ptr<QPrinter>& printer = PrinterSlot();
+  if (!printer) printer = std::make_unique<QPrinter>();
+  return *printer;
+}
+
+const QFont& PrinterFont() {
+  std::optional<QFont>& font = ChosenFont();
+  // The results are right-aligned in ten-character fields, so the columns only line up in a
+  // fixed-pitch font: that is the default.
+  if (!font) font = InPoints(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  return *font;
+}
+
+void SetPrinterFont(const QFont& font) { ChosenFont() = InPoints(font); }
+
+void PrintFont1(QWidget* parent) {
+  // The dialog starts from the last confirmed font; a cancel leaves everything as it was.
+  const std::optional<QFont> font = Modal().FontDialog(parent, PrinterFont());
+  if (font) SetPrinterFont(*font);
+}
+
+void PrinterSetup1(QWidget* parent) {
+  // The setup works on the shared printer itself, so later jobs start from what was chosen; the
+  // font is ours, not the printer's, and so survives a change of printer.
+  Modal().PrinterSetupDialog(parent, Printer());
+}
+
+}  // namespace sparvik

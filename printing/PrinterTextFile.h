@@ -1,0 +1,68 @@
+// A text file bound to the printer: lines written to it are drawn in one font, top to bottom,
+// from the top-left corner of the printable area, breaking pages as a line printer would.
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+class QPrinter;
+
+namespace sparvik {
+
+class PrinterTextFile {
+ public:
+  PrinterTextFile(QPrinter& printer, const QFont& font);
+  // A document still open (a failure came between Open and Close) is abandoned here, so the
+  // printer never stays busy with it.
+  ~PrinterTextFile();
+  PrinterTextFile(const PrinterTextFile&) = delete;
+  PrinterTextFile& operator=(const PrinterTextFile&) = delete;
+
+  // Starts the print document and its first page. Throws std::runtime_error when the printer
+  // cannot start one.
+  void Open();
+  // Writes UTF-8 text: "\n" ends a line, "\t" goes to the next tab stop, "\f" starts a new page.
+  // Throws std::runtime_error when the printer reports an error at a line end.
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);
+  // Ends the last page and the document. Throws std::runtime_error when that fails.
+  void Close();
+  // Ends an open document at once, with what it holds so far; does nothing when none is open.
+  void Abandon() noexcept;
+
+  bool IsOpen() const { return painter_.isActive(); }
+  int Pages() const { return pages_; }  // pages started so far in the current document
+
+ private:
+  void Put(const QString& text);
+  void FlushRun();
+  void LineEnd();
+  void FormFeed();
+  void StartPendingPage();
+  void CheckPrinter();
+
+  QPrinter& printer_;
+  QFont font_;
+  QPainter painter_;
+  std::optional<QFontMetricsF> metrics_;  // in the printer's resolution, set by Open
+
+  int textLineHeight_ = 0;   // advance of a line with text on it
+  int emptyLineHeight_ = 0;  // advance of a line with nothing drawn
+  int ascent_ = 0;
+  qreal tabWidth_ = 0;
+  int pageWidth_ = 0;
+  int pageHeight_ = 0;
+  qreal x_ = 0;
+  int y_ = 0;
+  bool drawnOnLine_ = false;
+  bool pagePending_ = false;  // a page break is due; it is made when something is drawn
+  int pages_ = 0;
+  QString run_;  // characters of the current line not drawn yet
+  qreal runWidth_ = 0;
+};
+
+}  // namespace sparvik
