@@ -1,0 +1,71 @@
+// Renders the program's picture to the PNG icon sizes at build time, so the installed icons
+// always match the SVG the about box shows.
+//
+//   render_icons <picture.svg> <output dir> <size>...
+//
+// writes <output dir>/<size>x<size>/apps/<name>.png for each size, where <name> is
+// org.sparvik.Sparvik, the id the desktop file and the application use.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <QSvgRenderer>
+#include <QTextStream>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kMinSize = 8;
+constexpr int kMaxSize = 1024;
+
+int Fail(const QString& message) {
+  QTextStream(stderr) << "render_icons: " << message << '\n';
+  return EXIT_FAILURE;
+}
+
+// The picture centred in a square, its aspect kept, on a transparent ground.
+QImage Render(QSvgRenderer& svg, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QSizeF picture = svg.defaultSize();
+  if (picture.isEmpty()) picture = svg.viewBoxF().size();
+  if (picture.isEmpty()) picture = QSizeF(size, size);
+  picture.scale(size, size, Qt::KeepAspectRatio);
+  const QRectF target((size - picture.width()) / 2, (size - picture.height()) / 2, picture.width(),
+                      picture.height());
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  svg.render(&painter, target);
+  painter.end();
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A build machine has no display; the picture needs fonts, hence a GUI application.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+
+  const QStringList args = app.arguments();
+  if (args.size() < 4) return Fail("usage: render_icons <picture.svg> <output dir> <size>...");
+
+  QSvgRenderer svg(args.at(1));
+  if (!svg.isValid()) return Fail("cannot read the picture " + args.at(1));
+
+  const QDir out(args.at(2));
+  for (qsizetype i = 3; i < args.size(); ++i) {
+    bool ok = false;
+    const int size = args.at(i).toInt(&ok);
+    if (!ok || size < kMinSize || size > kMaxSize) return Fail("bad icon size " + args.at(i));
+
+    const QString dir = QStringLiteral("%1x%1/apps").arg(size);
+    if (!out.mkpath(dir)) return Fail("cannot create " + out.filePath(dir));
+    const QString file = out.filePath(dir + QStringLiteral("/org.sparvik.Sparvik.png"));
+    if (!Render(svg, size).save(file, "PNG")) return Fail("cannot write " + file);
+  }
+  return EXIT_SUCCESS;
+}
