@@ -18,6 +18,9 @@ class TAboutBox : public QDialog {
   QLabel* ProductName = nullptr;
   QLabel* Version = nullptr;
   QPushButton* OKButton = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;  // centred on the screen, OK focused
 };
 
 }  // namespace sparvik
