@@ -83,7 +83,7 @@ bool ParseNumber(std::string_view text, double& value) {
   // The significant digits go into m while they fit exactly; later ones only scale it.
   std::uint64_t m = 0;
   int digitsInM = 0;
-  int scale = 0;
+  std::int64_t scale = 0;  // wide enough for any length of text
   bool inexact = false;
   bool anyDigit = false;
   bool point = false;
@@ -140,7 +140,8 @@ bool ParseNumber(std::string_view text, double& value) {
   long double extended;
   if (m == 0) {
     extended = 0.0L;
-  } else if (const int e = scale + exponent; !inexact && e >= -kFastPower && e <= kFastPower) {
+  } else if (const std::int64_t e = scale + exponent;
+             !inexact && e >= -kFastPower && e <= kFastPower) {
     // Both operands are exact, so the one rounding matches a correctly rounded conversion.
     const long double mantissa = static_cast<long double>(m);
     extended = e >= 0 ? mantissa * kPowersOfTen[e] : mantissa / kPowersOfTen[-e];
