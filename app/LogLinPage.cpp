@@ -38,41 +38,30 @@ const UnitInfo* FindUnit(int code) {
   return &kUnits[static_cast<std::size_t>(code)];
 }
 
+// The eight row captions, name and unit of each row top to bottom, of one group.
+using RowLabels = std::array<std::string_view, 8>;
+
+constexpr RowLabels kRatioLabels = {"dB", "dB", "", "", "Power Ratio", "", "Voltage Ratio", ""};
+constexpr RowLabels kMilliwattLabels = {"dBm",        "dBm", "dBuV",       "dBuV",
+                                        "Milliwatts", "mW",  "Microvolts", "uV"};
+// The second logarithmic row of the watt units is relative to one volt.
+constexpr RowLabels kWattLabels = {"dBW", "dBW", "dBV", "dBV", "Watts", "W", "Volts", "V"};
+
+void ApplyRowLabels(LogLinPage& page, const RowLabels& labels) {
+  std::string* const fields[] = {&page.dB_box_Label,        &page.dB_Box_Unit,
+                                 &page.dBu_box_label,       &page.dBu_box_unit,
+                                 &page.PwrRatio_box_label,  &page.PwrRatio_box_unit,
+                                 &page.VoltRatio_box_Label, &page.VoltRatio_box_unit};
+  for (std::size_t i = 0; i < labels.size(); ++i) fields[i]->assign(labels[i]);
+}
+
 }  // namespace
 
-void LogLinPage::SetRatioLabels() {
-  dB_box_Label = "dB";
-  dB_Box_Unit = "dB";
-  dBu_box_label.clear();
-  dBu_box_unit.clear();
-  PwrRatio_box_label = "Power Ratio";
-  PwrRatio_box_unit.clear();
-  VoltRatio_box_Label = "Voltage Ratio";
-  VoltRatio_box_unit.clear();
-}
+void LogLinPage::SetRatioLabels() { ApplyRowLabels(*this, kRatioLabels); }
 
-void LogLinPage::SetMilliwattLabels() {
-  dB_box_Label = "dBm";
-  dB_Box_Unit = "dBm";
-  dBu_box_label = "dBuV";
-  dBu_box_unit = "dBuV";
-  PwrRatio_box_label = "Milliwatts";
-  PwrRatio_box_unit = "mW";
-  VoltRatio_box_Label = "Microvolts";
-  VoltRatio_box_unit = "uV";
-}
+void LogLinPage::SetMilliwattLabels() { ApplyRowLabels(*this, kMilliwattLabels); }
 
-void LogLinPage::SetWattLabels() {
-  // The second logarithmic row of the watt units is relative to one volt.
-  dB_box_Label = "dBW";
-  dB_Box_Unit = "dBW";
-  dBu_box_label = "dBV";
-  dBu_box_unit = "dBV";
-  PwrRatio_box_label = "Watts";
-  PwrRatio_box_unit = "W";
-  VoltRatio_box_Label = "Volts";
-  VoltRatio_box_unit = "V";
-}
+void LogLinPage::SetWattLabels() { ApplyRowLabels(*this, kWattLabels); }
 
 void LogLinPage::SetLLInputUnit(int index) {
   const UnitInfo* unit = FindUnit(index);
