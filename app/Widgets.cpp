@@ -2,12 +2,33 @@
 
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPalette>
 #include <algorithm>
 
 namespace sparvik {
 
-QFont FixedPitchFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+namespace {
+// Some monospaced faces do not say so; what counts is that every character is as wide as the next.
+bool EvenlySpaced(const QFont& font) {
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(QLatin1Char('i')) ==
+             metrics.horizontalAdvance(QLatin1Char('W')) &&
+         metrics.horizontalAdvance(QLatin1Char(' ')) == metrics.horizontalAdvance(QLatin1Char('0'));
+}
+}  // namespace
+
+QFont FixedPitchFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (QFontInfo(font).fixedPitch() || EvenlySpaced(font)) return font;
+  // A platform without a theme (offscreen, a bare X server) answers with its general font;
+  // ask the font matcher for a monospace face of the same size instead.
+  font.setFamilies({QStringLiteral("monospace")});
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  return font;
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName) {

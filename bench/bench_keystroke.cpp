@@ -1,1 +1,72 @@
-int main() { return 0; }
+// One keystroke through the real widgets, offscreen: the key event reaches the edit, its text
+// changes, the page runs and the changed panels take their new texts.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "app/Reflmain.h"
+
+namespace {
+
+sparvik::TReflect* window = nullptr;
+
+void SendKey(QWidget* target, Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &release);
+}
+
+// Arg: the page (0 return loss, 1 mismatch, 2 log/linear). Keystrokes alternate between a digit
+// and Backspace, so every one changes the text and computes the page.
+void Keystroke(benchmark::State& state, bool repaint) {
+  static const char* const kEdits[] = {"InputNum", "Mis1Input", "LogLinInput"};
+  const int page = static_cast<int>(state.range(0));
+  window->SetPageIndex(page);
+  auto* edit = window->findChild<QLineEdit*>(QLatin1String(kEdits[page]));
+  edit->setText(QStringLiteral("1.1"));
+  edit->setFocus();
+  edit->end(false);
+  QCoreApplication::processEvents();
+  bool digit = true;
+  for (auto _ : state) {
+    if (digit)
+      SendKey(edit, Qt::Key_5, QStringLiteral("5"));
+    else
+      SendKey(edit, Qt::Key_Backspace, QString());
+    digit = !digit;
+    // The layout requests and the paint the keystroke posted, as the event loop would run them.
+    if (repaint) QCoreApplication::processEvents();
+  }
+  edit->setText(QStringLiteral("1.1"));
+}
+
+void BM_Keystroke(benchmark::State& state) { Keystroke(state, false); }
+void BM_KeystrokeAndRepaint(benchmark::State& state) { Keystroke(state, true); }
+
+BENCHMARK(BM_Keystroke)->DenseRange(0, 2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeAndRepaint)->DenseRange(0, 2)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A settings file of its own, so the user's decimals do not change what is measured.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  sparvik::TReflect reflect;
+  reflect.show();
+  QApplication::setActiveWindow(&reflect);
+  QCoreApplication::processEvents();
+  window = &reflect;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

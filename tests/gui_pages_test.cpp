@@ -1,1 +1,266 @@
-// Tests are added here.
+// The three computing pages driven through their widgets: typing, choosing, leaving a control.
+#include <QListWidget>
+#include <QTabWidget>
+#include <variant>
+
+#include "gui_window_fixture.h"
+
+namespace sparvik::window_test {
+namespace {
+
+struct TypeText {
+  const char* edit;
+  const char* text;
+};
+struct ChooseItem {
+  const char* list;
+  int index;
+};
+using Step = std::variant<TypeText, ChooseItem>;
+
+struct Shown {
+  const char* control;
+  const char* text;
+};
+
+struct PageCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::vector<Shown> shown;  // panel and label texts
+  std::vector<Shown> hints;
+};
+
+class WindowPages : public WindowTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(WindowPages, StepsThroughTheWidgetsShowThePageResults) {
+  Open();
+  for (const Step& step : GetParam().steps) {
+    if (const auto* type = std::get_if<TypeText>(&step))
+      Type(type->edit, QString::fromLatin1(type->text));
+    else
+      Choose(std::get<ChooseItem>(step).list, std::get<ChooseItem>(step).index);
+  }
+  for (const Shown& row : GetParam().shown) EXPECT_EQ(Text(row.control), row.text) << row.control;
+  for (const Shown& row : GetParam().hints) EXPECT_EQ(Hint(row.control), row.text) << row.control;
+  EXPECT_TRUE(modal.errors.empty());
+}
+
+const PageCase kPageCases[] = {
+    {"ReturnLossLimitsPastZero",
+     {ChooseItem{"ParmChoice", 2}, TypeText{"CouplerDirect", "10"}, TypeText{"InputNum", "20"}},
+     {{"RC_Low", "     0.000"},
+      {"ML_Low", "     0.000"},
+      {"RL_low", "Infinite"},
+      {"SWR_Low", "     1.000"},
+      {"Ret_Loss", "    20.000"},
+      {"RL_Upr", "     7.548"},
+      {"SWR_Upr", "     2.445"},
+      {"InputUnit", "dB"},
+      {"Refl0Err", ""}},
+     {{"InputNum", "Enter return loss"}}},
+    {"StandingWaveRatioLimitsPastOne",
+     {ChooseItem{"ParmChoice", 3}, TypeText{"CouplerDirect", "10"}, TypeText{"InputNum", "10"}},
+     {{"RC_Upr", "     1.000"},
+      {"ML_Upr", "Infinite"},
+      {"RL_Upr", "     0.000"},
+      {"SWR_Upr", "Infinite"},
+      {"InputUnit", ": 1"}},
+     {{"InputNum", "Enter standing wave ratio"}}},
+    {"ReflectionCoefficientWithoutDirectivity",
+     {ChooseItem{"ParmChoice", 1}, TypeText{"CouplerDirect", ""}, TypeText{"InputNum", "0.5"}},
+     {{"Ref_Coef", "     0.500"},
+      {"RC_Low", "     0.500"},
+      {"RC_Upr", "     0.500"},
+      {"Mis_Loss", "     1.249"},
+      {"ML_Upr", "     1.249"},
+      {"Ret_Loss", "     6.021"},
+      {"RL_low", "     6.021"},
+      {"SWR_Nom", "     3.000"},
+      {"SWR_Upr", "     3.000"},
+      {"InputUnit", ""},
+      {"Refl0Err", ""}},
+     {{"InputNum", "Enter reflection coefficient"}}},
+    {"ReturnLossListReinterpretsTheSameText",
+     {ChooseItem{"ParmChoice", 3}},
+     {{"Ref_Coef", "     0.048"}, {"InputUnit", ": 1"}},
+     {{"InputNum", "Enter standing wave ratio"}}},
+    {"MismatchOfTwoStandingWaveRatios",
+     {ChooseItem{"ParmChoice2", 3}, TypeText{"Mis1Input", "1.5"}, TypeText{"Mis2Input", "2"}},
+     {{"MaxSWRText", "     3.000"},
+      {"MaxPhaseText", "     3.823"},
+      {"MaxMisLowText", "    -0.599"},
+      {"MaxMisUprText", "     0.561"},
+      {"MLUnit1", ": 1"},
+      {"MLUnit2", ": 1"},
+      {"Refl1Err", ""}},
+     {{"Mis1Input", "Enter first standing wave ratio"},
+      {"Mis2Input", "Enter second standing wave ratio"}}},
+    {"MismatchOfTwoReflectionCoefficients",
+     {ChooseItem{"ParmChoice2", 1}, TypeText{"Mis1Input", "0.5"}, TypeText{"Mis2Input", "0.5"}},
+     {{"MaxSWRText", "     9.000"},
+      {"MaxPhaseText", "    14.478"},
+      {"MaxMisLowText", "    -2.499"},
+      {"MaxMisUprText", "     1.938"},
+      {"MLUnit1", ""},
+      {"MLUnit2", ""}},
+     {{"Mis1Input", "Enter first refletion coefficient"},
+      {"Mis2Input", "Enter second refletion coefficient"}}},
+    {"MismatchListReinterpretsBothTexts",
+     {ChooseItem{"ParmChoice2", 2}},
+     {{"MLUnit1", "dB"}, {"MLUnit2", "dB"}, {"Refl1Err", ""}},
+     {{"Mis1Input", "Enter first return loss"}, {"Mis2Input", "Enter second return loss"}}},
+    {"ZeroDbm",
+     {ChooseItem{"InputUnits", 1}, TypeText{"LogLinInput", "0"}},
+     {{"dB_Box", "     0.000"},
+      {"dBu_Box", "   113.000"},
+      {"PwrRatio_box", "     1.000"},
+      {"VoltRatio_box", "446683.592"},
+      {"dB_box_Label", "dBm"},
+      {"dB_Box_Unit", "dBm"},
+      {"dBu_box_label", "dBuV"},
+      {"dBu_box_unit", "dBuV"},
+      {"PwrRatio_box_label", "Milliwatts"},
+      {"PwrRatio_box_unit", "mW"},
+      {"VoltRatio_box_Label", "Microvolts"},
+      {"VoltRatio_box_unit", "uV"},
+      {"LLUnit", "dBm"},
+      {"Refl2Err", ""}},
+     {{"LogLinInput", "Enter dBm number"}}},
+    {"ZeroPowerRatioIsADomainError",
+     {ChooseItem{"InputUnits", 4}, TypeText{"LogLinInput", "0"}},
+     {{"Refl2Err", "Math Error"},
+      {"dB_Box", "     0.000"},
+      {"dBu_Box", ""},
+      {"PwrRatio_box", "     1.000"},
+      {"VoltRatio_box", "     1.000"},
+      {"LLUnit", ""}},
+     {{"LogLinInput", "Enter power ratio"}}},
+    {"VoltsShowTheSecondLevelInDbV",
+     {ChooseItem{"InputUnits", 9}},
+     {{"dBu_box_label", "dBV"}, {"dBu_box_unit", "dBV"}, {"LLUnit", "V"}},
+     {{"LogLinInput", "Enter voltage in V"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowPages, ::testing::ValuesIn(kPageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using WindowPageEvents = WindowTest;
+
+TEST_F(WindowPageEvents, KeyboardOnAListChoosesAndComputes) {
+  OpenShown();
+  QComboBox* list = Combo("ParmChoice");
+  list->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentIndex(), 1);
+  EXPECT_EQ(Text("InputUnit"), "");
+  EXPECT_EQ(Hint("InputNum"), "Enter reflection coefficient");
+  EXPECT_EQ(Text("Ref_Coef"), "     1.100");
+}
+
+TEST_F(WindowPageEvents, AProgramsSelectionRunsNoHandlerYetTheModelFollowsTheList) {
+  TReflect& reflect = Open();
+  Combo("ParmChoice")->setCurrentIndex(3);
+  EXPECT_EQ(Text("InputUnit"), "dB");
+  EXPECT_EQ(Text("Ref_Coef"), "     0.473");
+  EXPECT_EQ(reflect.ReturnLoss().ParmChoice, 3);
+}
+
+TEST_F(WindowPageEvents, AssigningTheTextAnEditHoldsRunsNothing) {
+  Open();
+  DecimalPlaces = 0;
+  Edit("InputNum")->setText("1.1");
+  EXPECT_EQ(Text("Ret_Loss"), "     6.502");
+  Edit("InputNum")->setText("1.10");
+  EXPECT_EQ(Text("Ret_Loss"), "         7");
+}
+
+struct NoNumberCase {
+  const char* edit;
+  const char* panel;
+  const char* errorPanel;
+};
+
+TEST_F(WindowPageEvents, NoNumberKeepsThePanelsAndANumberClearsTheError) {
+  Open();
+  const NoNumberCase cases[] = {{"InputNum", "Ret_Loss", "Refl0Err"},
+                                {"Mis1Input", "MaxPhaseText", "Refl1Err"},
+                                {"LogLinInput", "PwrRatio_box", "Refl2Err"}};
+  for (const NoNumberCase& row : cases) {
+    const std::string before = Text(row.panel);
+    // Assigned whole: typed, their first characters would be numbers that compute.
+    for (const char* bad : {"1,5", "12 dB", "", "   "}) {
+      Edit(row.edit)->setText(QString::fromLatin1(bad));
+      EXPECT_EQ(Text(row.errorPanel), "Math Error") << row.edit << " '" << bad << "'";
+      EXPECT_EQ(Text(row.panel), before) << row.edit << " '" << bad << "'";
+    }
+    Type(row.edit, "1.1");
+    EXPECT_EQ(Text(row.errorPanel), "") << row.edit;
+    EXPECT_EQ(Text(row.panel), before) << row.edit;
+  }
+}
+
+// The form gives some controls an exit or enter event and others none; a recompute after the
+// decimals changed behind the page's back shows which ran.
+struct LeaveCase {
+  const char* control;
+  Qt::Key key;
+  const char* panel;
+  bool recomputes;
+};
+
+TEST_F(WindowPageEvents, LeavingOrEnteringRecomputesWhereTheFormSaysSo) {
+  TReflect& reflect = OpenShown();
+  const LeaveCase cases[] = {
+      {"InputNum", Qt::Key_Tab, "Ret_Loss", true},
+      {"InputNum", Qt::Key_Return, "Ret_Loss", true},
+      {"ParmChoice", Qt::Key_Tab, "Ret_Loss", true},
+      {"CouplerDirect", Qt::Key_Tab, "Ret_Loss", true},
+      {"CouplerDirect", Qt::Key_Return, "Ret_Loss", false},
+      {"Mis1Input", Qt::Key_Tab, "MaxSWRText", false},
+      {"Mis2Input", Qt::Key_Tab, "MaxSWRText", false},
+      {"ParmChoice2", Qt::Key_Tab, "MaxSWRText", true},
+      {"LogLinInput", Qt::Key_Tab, "dB_Box", true},
+      {"InputUnits", Qt::Key_Tab, "dB_Box", true},
+  };
+  for (const LeaveCase& row : cases) {
+    DecimalPlaces = 3;
+    reflect.InputNumChange();
+    reflect.Mis1InputChange();
+    reflect.LogLinInputChange();
+    auto* control = Find<QWidget>(row.control);
+    ASSERT_NE(control, nullptr);
+    for (int page = 0; page < 3; ++page)
+      if (reflect.TabbedNotebook1->widget(page)->isAncestorOf(control)) reflect.SetPageIndex(page);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus()) << row.control;
+    const std::string before = Text(row.panel);
+    DecimalPlaces = 0;
+    QTest::keyClick(control, row.key);
+    EXPECT_EQ(Text(row.panel) != before, row.recomputes) << row.control << " key " << row.key;
+  }
+  EXPECT_TRUE(modal.errors.empty());
+}
+
+TEST_F(WindowPageEvents, TabOrderFollowsTheForm) {
+  TReflect& reflect = OpenShown();
+  const std::vector<std::vector<const char*>> orders = {
+      {"InputNum", "ParmChoice", "CouplerDirect"},
+      {"Mis1Input", "Mis2Input", "ParmChoice2"},
+      {"LogLinInput", "InputUnits"},
+  };
+  for (int page = 0; page < 3; ++page) {
+    reflect.SetPageIndex(page);
+    const auto& order = orders[static_cast<size_t>(page)];
+    QWidget* first = Find<QWidget>(order.front());
+    first->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), order[i]) << "page " << page;
+    }
+  }
+  EXPECT_TRUE(Find<QListWidget>("ConstantsList")->focusPolicy() & Qt::TabFocus);
+}
+
+}  // namespace
+}  // namespace sparvik::window_test

@@ -1,1 +1,269 @@
-// Tests are added here.
+// The main window right after start-up: its pages, their first results, its menu and its looks.
+#include <QAccessible>
+#include <QAction>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+#include "app/Constants.h"
+#include "gui_window_fixture.h"
+
+namespace sparvik::window_test {
+namespace {
+
+using WindowStartup = WindowTest;
+
+struct Shown {
+  const char* control;
+  const char* text;
+};
+
+TEST_F(WindowStartup, OpensOnTheReturnLossPageWithFourTabsInOrder) {
+  TReflect& reflect = Open();
+  EXPECT_EQ(Reflect, &reflect);
+  EXPECT_EQ(reflect.windowTitle(), "Sparvik");
+  EXPECT_EQ(reflect.PageIndex(), 0);
+  ASSERT_EQ(reflect.TabbedNotebook1->count(), 4);
+  const char* captions[] = {"Return Loss Calculator", "Mismatch Error Limits", "Log <=> Linear",
+                            "Fundamental Constants"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(reflect.TabbedNotebook1->tabText(i), captions[i]);
+  EXPECT_GE(reflect.width(), 641);
+  EXPECT_GE(reflect.height(), 334);
+}
+
+TEST_F(WindowStartup, ThreePagesShowTheirWorkedExamplesAndBlankErrorPanels) {
+  Open();
+  // Numbers are blank-padded to ten characters, and the panels show the blanks.
+  const Shown shown[] = {
+      {"Ret_Loss", "     6.502"},
+      {"RL_low", "     7.244"},
+      {"RL_Upr", "     5.819"},
+      {"Mis_Loss", "     1.100"},
+      {"ML_Low", "     0.908"},
+      {"ML_Upr", "     1.319"},
+      {"Ref_Coef", "     0.473"},
+      {"RC_Low", "     0.434"},
+      {"RC_Upr", "     0.512"},
+      {"SWR_Nom", "     2.795"},
+      {"SWR_Low", "     2.536"},
+      {"SWR_Upr", "     3.096"},
+      {"InputUnit", "dB"},
+      {"Refl0Err", ""},
+      {"MaxSWRText", "     7.813"},
+      {"MaxPhaseText", "    12.930"},
+      {"MaxMisLowText", "    -2.200"},
+      {"MaxMisUprText", "     1.754"},
+      {"MLUnit1", "dB"},
+      {"MLUnit2", "dB"},
+      {"Refl1Err", ""},
+      {"dB_Box", "     1.100"},
+      {"dBu_Box", ""},
+      {"PwrRatio_box", "     1.288"},
+      {"VoltRatio_box", "     1.135"},
+      {"dB_box_Label", "dB"},
+      {"dBu_box_label", ""},
+      {"PwrRatio_box_label", "Power Ratio"},
+      {"VoltRatio_box_Label", "Voltage Ratio"},
+      {"dB_Box_Unit", "dB"},
+      {"dBu_box_unit", ""},
+      {"PwrRatio_box_unit", ""},
+      {"VoltRatio_box_unit", ""},
+      {"LLUnit", "dB"},
+      {"Refl2Err", ""},
+  };
+  for (const Shown& row : shown) EXPECT_EQ(Text(row.control), row.text) << row.control;
+
+  const Shown inputs[] = {{"InputNum", "1.1"},
+                          {"CouplerDirect", "30"},
+                          {"Mis1Input", "1.1"},
+                          {"Mis2Input", "1.1"},
+                          {"LogLinInput", "1.1"}};
+  for (const Shown& row : inputs) EXPECT_EQ(Edit(row.control)->text(), row.text) << row.control;
+  for (const char* combo : {"ParmChoice", "ParmChoice2", "InputUnits"})
+    EXPECT_EQ(Combo(combo)->currentIndex(), 0) << combo;
+}
+
+TEST_F(WindowStartup, HintsFollowTheFirstItemOfEachList) {
+  Open();
+  const Shown hints[] = {
+      {"InputNum", "Enter mismatch loss"},  // not the form's "Enter Parameter"
+      {"ParmChoice", "Select Input Parameter"},   {"CouplerDirect", "Enter Coupler Directivity"},
+      {"Mis1Input", "Enter first mismatch loss"}, {"Mis2Input", "Enter second mismatch loss"},
+      {"ParmChoice2", "Select Input Parameter"},  {"LogLinInput", "Enter dB number"},
+      {"InputUnits", "Select Input Parameter"},   {"Refl0Err", "Error Message Panel"},
+      {"Refl1Err", "Error Message Panel"},        {"Refl2Err", "Error Message Panel"},
+  };
+  for (const Shown& row : hints) EXPECT_EQ(Hint(row.control), row.text) << row.control;
+  EXPECT_TRUE(HintsEnabled());
+}
+
+TEST_F(WindowStartup, ModelsTheReportReadsMatchTheWidgets) {
+  TReflect& reflect = Open();
+  EXPECT_EQ(reflect.ReturnLoss().InputNum, "1.1");
+  EXPECT_EQ(reflect.ReturnLoss().CouplerDirect, "30");
+  EXPECT_EQ(reflect.ReturnLoss().ParmChoice, 0);
+  EXPECT_EQ(reflect.ReturnLoss().Ret_Loss, Text("Ret_Loss"));
+  EXPECT_EQ(reflect.ReturnLoss().SWR_Upr, Text("SWR_Upr"));
+  EXPECT_EQ(reflect.Mismatch().Mis2Input, "1.1");
+  EXPECT_EQ(reflect.Mismatch().MaxMisUprText, Text("MaxMisUprText"));
+  EXPECT_EQ(reflect.LogLin().LogLinInput, "1.1");
+  EXPECT_EQ(reflect.LogLin().VoltRatio_box, Text("VoltRatio_box"));
+  EXPECT_EQ(reflect.ConstantsLines(), ConstantsList);
+}
+
+TEST_F(WindowStartup, ConstantsListShowsTheTableUnsortedInAFixedPitchFont) {
+  Open();
+  auto* list = Find<QListWidget>("ConstantsList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 35);
+  for (int row = 0; row < list->count(); ++row)
+    EXPECT_EQ(list->item(row)->text().toStdString(), ConstantsList[static_cast<size_t>(row)]);
+  EXPECT_FALSE(list->isSortingEnabled());
+  EXPECT_TRUE(EvenlySpaced(list->font()));
+}
+
+TEST_F(WindowStartup, SettingsFileDecidesDecimalsAndHints) {
+  WriteFile(SettingsFilePath(), "[Options]\nDecimalPlaces=0\nHelpHints=0\n");
+  TReflect& reflect = Open();
+  // Every result shown once start-up is over uses the file's decimals, the mismatch page too.
+  EXPECT_EQ(Text("Ret_Loss"), "         7");
+  EXPECT_EQ(Text("MaxSWRText"), "         8");
+  EXPECT_EQ(Text("dB_Box"), "         1");
+  EXPECT_FALSE(HintsEnabled());
+  ASSERT_NE(reflect.HelpHints, nullptr);
+  EXPECT_FALSE(reflect.HelpHints->isChecked());
+}
+
+TEST_F(WindowStartup, MakesNoDialogAndCallsNoHelp) {
+  TReflect& reflect = Open();
+  EXPECT_TRUE(reflect.findChildren<QDialog*>().isEmpty());
+  EXPECT_TRUE(help.calls.empty());
+  EXPECT_TRUE(modal.errors.empty());
+  EXPECT_EQ(HelpFile(), "SPARVIK.HLP");
+}
+
+TEST_F(WindowStartup, MenuBarCarriesTheFourMenusWithTheirItems) {
+  TReflect& reflect = Open();
+  struct Item {
+    const char* name;
+    const char* caption;
+  };
+  struct Menu {
+    const char* name;
+    const char* caption;
+    std::vector<Item> items;
+  };
+  const Menu menus[] = {
+      {"File1",
+       "&File",
+       {{"Print1", "&Print ..."},
+        {"PrintFont1", "Print &Font ..."},
+        {"PrinterSetup1", "&Printer Setup ..."},
+        {"N1", ""},
+        {"Exit1", "&Exit"}}},
+      {"Tools1",
+       "&Tools",
+       {{"Reflectometer1", "&Return Loss Calculator"},
+        {"MismatchErrorLimits1", "&Mismatch Error Limits"},
+        {"LogLinear1", "&Log <=> Linear"},
+        {"Constants1", "&Fundamental Constants"}}},
+      {"Options1",
+       "&Options",
+       {{"DecimalPlaces1", "&Decimal Places ..."}, {"HelpHints", "&Help Hints"}}},
+      {"Help1", "&Help", {{"Help", "&Help ..."}, {"N2", ""}, {"About1", "&About ..."}}},
+  };
+  const QList<QAction*> bar = reflect.menuBar()->actions();
+  ASSERT_EQ(bar.size(), 4);
+  for (int m = 0; m < 4; ++m) {
+    const Menu& menu = menus[m];
+    EXPECT_EQ(bar[m]->text(), menu.caption);
+    QMenu* popup = bar[m]->menu();
+    ASSERT_NE(popup, nullptr) << menu.name;
+    EXPECT_EQ(popup->objectName(), menu.name);
+    const QList<QAction*> items = popup->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(menu.items.size())) << menu.name;
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+      QAction* item = items[static_cast<qsizetype>(i)];
+      EXPECT_EQ(item->objectName(), menu.items[i].name);
+      const bool separator = std::string(menu.items[i].caption).empty();
+      EXPECT_EQ(item->isSeparator(), separator) << menu.items[i].name;
+      if (!separator) {
+        EXPECT_EQ(item->text(), menu.items[i].caption);
+        EXPECT_TRUE(item->shortcut().isEmpty()) << menu.items[i].name;
+      }
+    }
+  }
+  ASSERT_NE(reflect.HelpHints, nullptr);
+  EXPECT_EQ(reflect.HelpHints->objectName(), "HelpHints");
+  EXPECT_TRUE(reflect.HelpHints->isCheckable());
+  EXPECT_TRUE(reflect.HelpHints->isChecked());
+}
+
+// Every control: a name tests and the report find it by, an accessible name for screen readers,
+// and a hint only where the form gives one.
+TEST_F(WindowStartup, EveryControlIsNamedAndOnlyEditsListsAndErrorPanelsHaveHints) {
+  TReflect& reflect = Open();
+  const QStringList hinted = {"InputNum",  "ParmChoice",  "CouplerDirect", "Mis1Input",
+                              "Mis2Input", "ParmChoice2", "LogLinInput",   "InputUnits",
+                              "Refl0Err",  "Refl1Err",    "Refl2Err"};
+  // The controls of each page as the form lists them.
+  const QStringList pages[] = {
+      {"Label5",  "Refl0Err", "InputNum", "InputUnit", "ParmChoice", "Label20",  "CouplerDirect",
+       "Label21", "Label6",   "Label7",   "Label8",    "Label9",     "Label3",   "Label4",
+       "Label1",  "Label2",   "Ret_Loss", "RL_low",    "RL_Upr",     "Mis_Loss", "ML_Low",
+       "ML_Upr",  "Ref_Coef", "RC_Low",   "RC_Upr",    "SWR_Nom",    "SWR_Low",  "SWR_Upr",
+       "Label23", "Label25",  "Label26",  "Label27",   "Label28",    "Label29",  "Label30",
+       "Label31", "Label32"},
+      {"Label10",   "Refl1Err",      "Label17",     "Mis1Input",     "MLUnit1",
+       "Mis2Input", "MLUnit2",       "ParmChoice2", "Label13",       "MaxSWRText",
+       "Label36",   "Label11",       "Label22",     "MaxPhaseText",  "Label35",
+       "Label12",   "MaxMisLowText", "Label33",     "MaxMisUprText", "Label34"},
+      {"Label18", "Refl2Err", "Label19", "LogLinInput", "LLUnit", "InputUnits", "dB_box_Label",
+       "dB_Box", "dB_Box_Unit", "dBu_box_label", "dBu_Box", "dBu_box_unit", "PwrRatio_box_label",
+       "PwrRatio_box", "PwrRatio_box_unit", "VoltRatio_box_Label", "VoltRatio_box",
+       "VoltRatio_box_unit"},
+      {"Label24", "ConstantsList"},
+  };
+  for (int page = 0; page < reflect.TabbedNotebook1->count(); ++page) {
+    QWidget* view = reflect.TabbedNotebook1->widget(page);
+    EXPECT_FALSE(view->accessibleName().isEmpty());
+    QStringList names;
+    for (QWidget* control : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QString name = control->objectName();
+      names << name;
+      EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className() << " on page " << page;
+      EXPECT_FALSE(control->accessibleName().isEmpty()) << name.toStdString();
+      EXPECT_EQ(!control->toolTip().isEmpty(), hinted.contains(name)) << name.toStdString();
+    }
+    names.sort();
+    QStringList expected = pages[page];
+    expected.sort();
+    EXPECT_EQ(names, expected) << "page " << page;
+  }
+}
+
+TEST_F(WindowStartup, ResultPanelsErrorPanelsAndTitlesLookTheirPart) {
+  Open();
+  auto* panel = Find<QLabel>("Ret_Loss");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(EvenlySpaced(panel->font()));
+  EXPECT_TRUE(panel->autoFillBackground());
+  EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+  EXPECT_TRUE(panel->alignment() & Qt::AlignLeft);
+
+  auto* error = Find<QLabel>("Refl1Err");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+  auto* title = Find<QLabel>("Label10");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Mismatch Error Limits Calculator");
+  EXPECT_TRUE(title->font().bold());
+  EXPECT_GT(QFontInfo(title->font()).pixelSize(), QFontInfo(panel->font()).pixelSize());
+}
+
+}  // namespace
+}  // namespace sparvik::window_test
