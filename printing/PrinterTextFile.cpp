@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPointF>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,7 +41,11 @@ void PrinterTextFile::Open() {
   emptyLineHeight_ = metrics.height();
   textLineHeight_ = metrics.height() + kLineGap;
   ascent_ = metrics.ascent();
-  tabWidth_ = kTabColumns * metrics_->averageCharWidth();
+  // The average character width as printers have always meant it, the width of an "x"; a
+  // font's own average can be off (some fixed-pitch fonts give more than their one advance),
+  // and then tabbed columns would drift away from the character grid.
+  tabWidth_ = kTabColumns * metrics_->horizontalAdvance(QLatin1Char('x'));
+  if (tabWidth_ <= 0) tabWidth_ = kTabColumns * std::max<qreal>(1, metrics_->averageCharWidth());
   pageWidth_ = printer_.width();
   pageHeight_ = printer_.height();
   x_ = 0;
