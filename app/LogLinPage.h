@@ -11,8 +11,8 @@ namespace sparvik {
 
 // The ten level units, by index; the index is the unit code.
 inline constexpr std::array<std::string_view, 10> InputUnitsItems = {
-    "dB",          "dBm",        "dBW",   "dBuV",          "Power Ratio",
-    "Milliwatts",  "Watts",      "Voltage Ratio", "Microvolts", "Volts"};
+    "dB",         "dBm",   "dBW",           "dBuV",       "Power Ratio",
+    "Milliwatts", "Watts", "Voltage Ratio", "Microvolts", "Volts"};
 
 struct LogLinPage {
   // Inputs, as the controls hold them at design time.
