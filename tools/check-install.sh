@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Installs Sparvik with `cmake --install` into a scratch prefix and checks what a desktop and a
+# user get from it:
+#   1. the installed files: bin/sparvik, share/sparvik/SPARVIK.HLP (the same bytes as help/),
+#      the desktop entry, the metainfo, the hicolor PNGs at their sizes and the scalable SVG;
+#   2. desktop-file-validate, `appstreamcli validate --no-net --strict` and `validate-tree` on the
+#      prefix pass without a remark, and the ids agree: desktop file name, the metainfo's
+#      launchable, Icon=, Exec=, and the setDesktopFileName the program calls;
+#   3. the help file is found: the build is configured with CMAKE_INSTALL_PREFIX=<prefix>, so
+#      the data dir compiled into the program (SPARVIK_DATADIR, read from the build's compile
+#      commands) must be <prefix>/share/sparvik and hold SPARVIK.HLP. No SPARVIK.HLP lies next to
+#      the installed executable, so the data dir is the only way to it;
+#   4. the installed program, started from / on the offscreen platform, with a scratch
+#      XDG_CONFIG_HOME, is still running after a few seconds (then it is killed);
+#   5. with xvfb-run and xdotool at hand: the installed program, started from / on a virtual X
+#      display, opens "&Help ..." by its access keys and its help window shows a topic of the
+#      file (its title then reads "Sparvik Help - <topic>"; without the file it stays
+#      "Sparvik Help"). Without those tools this step says SKIPPED.
+#
+#   tools/check-install.sh            build dir: build/install-check (or $SPARVIK_INSTALL_BUILD_DIR)
+#
+# The prefix is <build dir>/prefix, emptied before each install; a fixed path keeps the compiled
+# data dir, so a second run rebuilds only what changed.
+set -euo pipefail
+
+# Step 5 runs inside xvfb-run: this script again, as `--help-probe <exe> <scratch dir>`.
+if [ "${1:-}" = --help-probe ]; then
+  exe=$2
+  scratch=$3
+  (cd / && exec env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/config-x" HOME="$scratch" \
+    "$exe" >"$scratch/out-x.txt" 2>&1) &
+  pid=$!
+  status=1
+  if win=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Sparvik$' |
+    head -n1) && [ -n "$win" ]; then
+    # No window manager here: give the main window the keyboard, then "&Help" and "&Help ...".
+    xdotool windowfocus --sync "$win"
+    sleep 0.5
+    xdotool key --clearmodifiers alt+h
+    sleep 0.5
+    xdotool key h
+    for _ in $(seq 20); do
+      sleep 0.5
+      if xdotool search --all --onlyvisible --pid "$pid" --name '^Sparvik Help - ' >/dev/null; then
+        status=0
+        break
+      fi
+    done
+    xdotool search --all --onlyvisible --pid "$pid" --name 'Sparvik' getwindowname %@ 2>/dev/null |
+      sed 's/^/   window: /' || true
+  else
+    echo "   the main window did not show up"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  exit "$status"
+fi
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="${SPARVIK_INSTALL_BUILD_DIR:-$here/build/install-check}"
+prefix="$build/prefix"
+app_id=org.sparvik.Sparvik
+icon_sizes=(16 24 32 48 64 128 256)
+run_seconds=3
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+pass() { echo "ok:   $*"; }
+# check <what> <command...>: the command's success is the check.
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+for tool in cmake desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null || { echo "check-install: $tool is missing" >&2; exit 2; }
+done
+
+echo "== configure and build ($build)"
+# Warnings are the test build's business; this one only has to produce what gets installed.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DSPARVIK_GUI=ON -DSPARVIK_TESTS=OFF -DSPARVIK_BENCH=OFF \
+  -DSPARVIK_FUZZ=OFF -DSPARVIK_WERROR=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build "$build" --parallel
+
+echo "== install into $prefix"
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+share="$prefix/share"
+exe="$prefix/bin/sparvik"
+help="$share/sparvik/SPARVIK.HLP"
+desktop="$share/applications/$app_id.desktop"
+metainfo="$share/metainfo/$app_id.metainfo.xml"
+
+echo "== installed files"
+check "bin/sparvik is an executable" test -x "$exe"
+check "share/sparvik/SPARVIK.HLP is help/SPARVIK.HLP" cmp -s "$help" "$here/help/SPARVIK.HLP"
+check "no SPARVIK.HLP next to the executable to hide the data dir" \
+  test ! -e "$prefix/bin/SPARVIK.HLP"
+check "share/applications/$app_id.desktop" test -f "$desktop"
+check "share/metainfo/$app_id.metainfo.xml" test -f "$metainfo"
+
+# Width and height from the PNG header (big-endian, bytes 16..23).
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3*256+$4, $7*256+$8 }'; }
+for s in "${icon_sizes[@]}"; do
+  png="$share/icons/hicolor/${s}x${s}/apps/$app_id.png"
+  if [ ! -f "$png" ]; then fail "icon ${s}x${s} is missing"; continue; fi
+  if [ "$(head -c8 "$png" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
+    fail "icon ${s}x${s} is not a PNG"
+  elif [ "$(png_size "$png")" != "${s}x${s}" ]; then
+    fail "icon ${s}x${s} is $(png_size "$png")"
+  else
+    pass "icon ${s}x${s}"
+  fi
+done
+svg="$share/icons/hicolor/scalable/apps/$app_id.svg"
+if [ -f "$svg" ] && cmp -s "$svg" "$here/about/sparvik.svg"; then pass "icon scalable"
+else fail "scalable icon is missing or differs from about/sparvik.svg"; fi
+
+echo "== validators"
+# desktop-file-validate exits 0 on hints and warnings; a clean entry prints nothing.
+if out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ]; then pass "desktop-file-validate"
+else fail "desktop-file-validate: $out"; fi
+if out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then pass "appstreamcli validate"
+else fail "appstreamcli validate: $out"; fi
+# The tree check also follows the launchable to the installed desktop entry.
+if out=$(appstreamcli validate-tree --no-net --strict "$prefix" 2>&1); then
+  pass "appstreamcli validate-tree"
+else
+  fail "appstreamcli validate-tree: $out"
+fi
+
+desktop_key() { sed -n "s/^$1=//p" "$desktop" | head -n1; }
+check "Exec=sparvik" test "$(desktop_key Exec)" = sparvik
+check "Icon=$app_id" test "$(desktop_key Icon)" = "$app_id"
+check "metainfo id $app_id" grep -qF "<id>$app_id</id>" "$metainfo"
+check "metainfo launches $app_id.desktop" \
+  grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
+check "metainfo provides the binary sparvik" grep -qF "<binary>sparvik</binary>" "$metainfo"
+# Desktops match the running window to its entry by this name.
+check "the program calls setDesktopFileName(\"$app_id\")" \
+  grep -rqE "setDesktopFileName\(.*\"${app_id//./\\.}\"" "$here/app"
+
+echo "== help file through the compiled data dir"
+# The define as the compiler got it, quotes escaped: -DSPARVIK_DATADIR=\"<dir>\"
+datadir=$(grep -o 'SPARVIK_DATADIR=[^ ]*' "$build/compile_commands.json" | head -n1 |
+  sed -e 's/^SPARVIK_DATADIR=//' -e 's/\\//g' -e 's/"//g')
+echo "   compiled data dir: ${datadir:-(none)}"
+check "the compiled data dir is $share/sparvik" test "$datadir" = "$share/sparvik"
+check "SPARVIK.HLP is in the compiled data dir" test -n "$datadir" -a -f "$datadir/SPARVIK.HLP"
+
+echo "== start the installed program from /"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -m 700 "$scratch/runtime"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+(
+  cd /
+  exec env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$scratch/config" HOME="$scratch" \
+    "$exe" >"$scratch/out.txt" 2>&1
+) &
+pid=$!
+sleep "$run_seconds"
+if kill -0 "$pid" 2>/dev/null; then
+  pass "sparvik still runs after ${run_seconds} s"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+else
+  wait "$pid" && rc=0 || rc=$?
+  fail "sparvik ended within ${run_seconds} s (exit code $rc)"
+fi
+if [ -s "$scratch/out.txt" ]; then
+  echo "   its output:"
+  sed 's/^/   | /' "$scratch/out.txt"
+fi
+
+echo "== open its help on a virtual X display"
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  if timeout 90 xvfb-run -a "$0" --help-probe "$exe" "$scratch"; then
+    pass "the installed program, started from /, shows a topic of its help file"
+  else
+    fail "the installed program's help window shows no topic of SPARVIK.HLP"
+  fi
+else
+  echo "SKIPPED: xvfb-run or xdotool is missing, the help window was not opened"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-install: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "check-install: all checks passed"
