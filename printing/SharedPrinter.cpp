@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPrinter>
+#include <QScreen>
 #include <memory>
 #include <optional>
 
@@ -55,6 +55,8 @@ const QFont& PrinterFont() {
 }
 
 void SetPrinterFont(const QFont& font) { ChosenFont() = InPoints(font); }
+
+void ResetPrinterFont() { ChosenFont().reset(); }
 
 void PrintFont1(QWidget* parent) {
   // The dialog starts from the last confirmed font; a cancel leaves everything as it was.

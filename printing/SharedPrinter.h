@@ -10,6 +10,8 @@ namespace sparvik {
 QPrinter& Printer();  // made on first use, so start-up never touches the printing system
 const QFont& PrinterFont();
 void SetPrinterFont(const QFont& font);
+// Forgets the chosen font, as a restart of the program does: the default is back.
+void ResetPrinterFont();
 
 void PrintFont1(QWidget* parent);     // the font dialog; assigns the printer font on OK only
 void PrinterSetup1(QWidget* parent);  // chooses the printer and its settings for later jobs
