@@ -1,1 +1,494 @@
-// Tests are added here.
+// The help layer: the application's help command, finding SPARVIK.HLP, the help file format and
+// the help window that shows its topics.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/Help.h"
+#include "app/HelpWindow.h"
+#include "gui_window_fixture.h"
+
+namespace sparvik::help_test {
+namespace {
+
+using window_test::HelpCall;
+using window_test::ReadFile;
+using window_test::RecordingHelp;
+using window_test::WriteFile;
+
+namespace fs = std::filesystem;
+
+const std::string kFileName = "SPARVIK.HLP";
+
+// A small help file of three topics, with links between them.
+const std::string kSmallFile =
+    "# test help\n"
+    "@topic 0 Test Contents\n"
+    "Welcome to the **test** help. See [[42]] and [[46|the decimal dialog]].\n"
+    "@topic 42 Print Topic\n"
+    "How to print.\n"
+    "@topic 46 Decimal Topic\n"
+    "How to choose decimals. Back to [[contents|the start]].\n";
+
+fs::path Path(const QTemporaryDir& dir) { return fs::path(dir.path().toStdString()); }
+
+// The directory the test process started in, restored whatever a test does.
+class CurrentDirGuard {
+ public:
+  CurrentDirGuard() : saved_(fs::current_path()) {}
+  ~CurrentDirGuard() { fs::current_path(saved_); }
+  CurrentDirGuard(const CurrentDirGuard&) = delete;
+  CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
+
+ private:
+  fs::path saved_;
+};
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(first.isValid());
+    ASSERT_TRUE(second.isValid());
+    savedFile = HelpFile();
+    SetHelpSearchDirs({Path(first), Path(second)});
+    SetHelpEngine(nullptr);
+    SetHelpFile(kFileName);
+  }
+
+  void TearDown() override {
+    if (QWidget* window = HelpWindowIfMade()) window->close();
+    SetHelpSearchDirs({});
+    SetHelpEngine(nullptr);
+    SetHelpFile(savedFile);
+  }
+
+  static QTextBrowser* Browser() {
+    QWidget* window = HelpWindowIfMade();
+    return window == nullptr ? nullptr
+                             : window->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+  }
+
+  static std::string Shown() {
+    QTextBrowser* browser = Browser();
+    return browser == nullptr ? std::string("<no help window>")
+                              : browser->toPlainText().toStdString();
+  }
+
+  QTemporaryDir first;
+  QTemporaryDir second;
+  std::string savedFile;
+};
+
+// ---- finding the file ----
+
+TEST_F(HelpTest, FoundInTheFirstDirectoryThatHoldsIt) {
+  WriteFile(Path(second) / kFileName, kSmallFile);
+  EXPECT_EQ(FindHelpFile(kFileName), Path(second) / kFileName);
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  EXPECT_EQ(FindHelpFile(kFileName), Path(first) / kFileName);
+}
+
+TEST_F(HelpTest, NotFoundGivesAnEmptyPath) { EXPECT_TRUE(FindHelpFile(kFileName).empty()); }
+
+TEST_F(HelpTest, ADirectoryOfThatNameIsNoHelpFile) {
+  fs::create_directories(Path(first) / kFileName);
+  EXPECT_TRUE(FindHelpFile(kFileName).empty());
+}
+
+TEST_F(HelpTest, NeverFromTheCurrentDirectory) {
+  QTemporaryDir here;
+  ASSERT_TRUE(here.isValid());
+  WriteFile(Path(here) / kFileName, kSmallFile);
+  CurrentDirGuard guard;
+  fs::current_path(Path(here));
+
+  EXPECT_TRUE(FindHelpFile(kFileName).empty());
+  // Not even through a relative entry in the list of places.
+  SetHelpSearchDirs({".", "", "./", Path(first)});
+  EXPECT_TRUE(FindHelpFile(kFileName).empty());
+  // And the window says the file is missing rather than showing the one here.
+  HelpCommand(HELP_INDEX, 0);
+  EXPECT_NE(Shown().find("was not found"), std::string::npos) << Shown();
+  EXPECT_EQ(Shown().find("Test Contents"), std::string::npos);
+}
+
+TEST_F(HelpTest, OnlyABareFileNameIsLookedUp) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  fs::create_directories(Path(first) / "sub");
+  WriteFile(Path(first) / "sub" / kFileName, kSmallFile);
+  WriteFile(Path(first) / "..x", kSmallFile);
+  const std::string refused[] = {"",
+                                 ".",
+                                 "..",
+                                 "..x",
+                                 "sub/SPARVIK.HLP",
+                                 "../SPARVIK.HLP",
+                                 (Path(first) / kFileName).string(),
+                                 "sub\\SPARVIK.HLP",
+                                 "C:SPARVIK.HLP",
+                                 std::string("SPARVIK.HLP\0x", 13)};
+  for (const std::string& name : refused)
+    EXPECT_TRUE(FindHelpFile(name).empty()) << "name: " << name;
+  EXPECT_FALSE(FindHelpFile(kFileName).empty());
+}
+
+TEST_F(HelpTest, DefaultPlacesAreTheExecutablesDirectoryThenTheDataDirectory) {
+  SetHelpSearchDirs({});
+  const std::vector<fs::path> dirs = HelpSearchDirs();
+  ASSERT_EQ(dirs.size(), 2u);
+  EXPECT_EQ(dirs[0], fs::path(QCoreApplication::applicationDirPath().toStdString()));
+  EXPECT_EQ(dirs[1], fs::path(SPARVIK_DATADIR));
+  for (const fs::path& dir : dirs) EXPECT_TRUE(dir.is_absolute()) << dir;
+}
+
+// ---- the help command ----
+
+TEST_F(HelpTest, CommandGoesNowhereWhileNoHelpFileIsNamed) {
+  RecordingHelp recorder;
+  SetHelpEngine(&recorder);
+  SetHelpFile("");
+  HelpCommand(HELP_INDEX, 0);
+  HelpCommand(HELP_CONTEXT, 42);
+  HelpCommand(HELP_QUIT, 0);
+  EXPECT_TRUE(recorder.calls.empty());
+
+  SetHelpFile(kFileName);
+  HelpCommand(HELP_CONTEXT, 46);
+  EXPECT_EQ(recorder.calls, (std::vector<HelpCall>{{kFileName, HELP_CONTEXT, 46}}));
+}
+
+TEST_F(HelpTest, CommandWithoutAFileNameMakesNoWindow) {
+  if (HelpWindowIfMade() != nullptr) GTEST_SKIP() << "an earlier test made the window";
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  SetHelpFile("");
+  HelpCommand(HELP_INDEX, 0);
+  EXPECT_EQ(HelpWindowIfMade(), nullptr);
+}
+
+TEST_F(HelpTest, QuitBeforeAnyHelpMakesNoWindow) {
+  if (HelpWindowIfMade() != nullptr) GTEST_SKIP() << "an earlier test made the window";
+  HelpCommand(HELP_QUIT, 0);
+  EXPECT_EQ(HelpWindowIfMade(), nullptr);
+}
+
+struct ShownTopic {
+  const char* name;
+  std::uint16_t command;
+  std::int32_t data;
+  const char* expected;
+};
+
+TEST_F(HelpTest, EachCommandShowsItsTopic) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  const ShownTopic cases[] = {
+      {"contents", HELP_INDEX, 0, "Test Contents"},
+      {"context 0", HELP_CONTEXT, 0, "Test Contents"},
+      {"print dialog", HELP_CONTEXT, 42, "How to print."},
+      {"decimal dialog", HELP_CONTEXT, 46, "How to choose decimals."},
+  };
+  for (const ShownTopic& c : cases) {
+    HelpCommand(c.command, c.data);
+    ASSERT_NE(HelpWindowIfMade(), nullptr) << c.name;
+    EXPECT_TRUE(HelpWindowIfMade()->isVisible()) << c.name;
+    EXPECT_NE(Shown().find(c.expected), std::string::npos) << c.name << ": " << Shown();
+  }
+}
+
+TEST_F(HelpTest, TheWindowIsMadeOnceAndNeverKeepsTheProgramAlive) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  HelpCommand(HELP_INDEX, 0);
+  QWidget* window = HelpWindowIfMade();
+  ASSERT_NE(window, nullptr);
+  HelpCommand(HELP_CONTEXT, 42);
+  EXPECT_EQ(HelpWindowIfMade(), window);
+  EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
+  EXPECT_FALSE(window->isModal());
+}
+
+TEST_F(HelpTest, QuitClosesTheWindow) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  HelpCommand(HELP_CONTEXT, 42);
+  ASSERT_NE(HelpWindowIfMade(), nullptr);
+  ASSERT_TRUE(HelpWindowIfMade()->isVisible());
+  HelpCommand(HELP_QUIT, 0);
+  EXPECT_FALSE(HelpWindowIfMade()->isVisible());
+  // It comes back on the next request.
+  HelpCommand(HELP_INDEX, 0);
+  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
+}
+
+TEST_F(HelpTest, UnknownContextIsReportedInTheWindow) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  HelpCommand(HELP_CONTEXT, 99);
+  ASSERT_NE(HelpWindowIfMade(), nullptr);
+  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
+  EXPECT_NE(Shown().find("no topic for context number 99"), std::string::npos) << Shown();
+}
+
+TEST_F(HelpTest, MissingFileIsReportedInTheWindowAndNamesWhereItLooked) {
+  HelpCommand(HELP_INDEX, 0);
+  ASSERT_NE(HelpWindowIfMade(), nullptr);
+  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
+  EXPECT_NE(Shown().find("SPARVIK.HLP was not found"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find(Path(second).string()), std::string::npos) << Shown();
+  // Once the file is there, the next request finds it: nothing is cached from the failure.
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  HelpCommand(HELP_CONTEXT, 42);
+  EXPECT_NE(Shown().find("How to print."), std::string::npos) << Shown();
+}
+
+TEST_F(HelpTest, DamagedFileIsReportedWithTheLineAtFault) {
+  WriteFile(Path(first) / kFileName, "@topic 0 Fine\nbody\n@topic 0 Again\n");
+  HelpCommand(HELP_INDEX, 0);
+  EXPECT_NE(Shown().find("damaged"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("line 3"), std::string::npos) << Shown();
+}
+
+TEST_F(HelpTest, OversizedFileIsReportedAsUnreadable) {
+  const fs::path path = Path(first) / kFileName;
+  WriteFile(path, "");
+  fs::resize_file(path, 64u << 20);  // sparse: costs no disk
+  HelpCommand(HELP_CONTEXT, 46);
+  EXPECT_NE(Shown().find("could not be read"), std::string::npos) << Shown();
+}
+
+// ---- links ----
+
+TEST_F(HelpTest, LinksBetweenTopicsAreFollowedAndBackReturns) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  HelpCommand(HELP_INDEX, 0);
+  QTextBrowser* browser = Browser();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_FALSE(browser->openLinks());
+  EXPECT_FALSE(browser->openExternalLinks());
+
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("topic:46")));
+  EXPECT_NE(Shown().find("How to choose decimals."), std::string::npos) << Shown();
+  auto* back = HelpWindowIfMade()->findChild<QPushButton*>(QStringLiteral("HelpBackButton"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_NE(Shown().find("Test Contents"), std::string::npos) << Shown();
+  EXPECT_FALSE(back->isEnabled());
+}
+
+TEST_F(HelpTest, NoOtherLinkIsFollowed) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  HelpCommand(HELP_CONTEXT, 42);
+  QTextBrowser* browser = Browser();
+  ASSERT_NE(browser, nullptr);
+  const std::string before = Shown();
+  for (const char* url :
+       {"javascript:alert(1)", "http://example.com/", "https://example.com/", "file:///etc/passwd",
+        "mailto:someone@example.com", "topic:-1", "topic:42/../0", "SPARVIK.HLP#0", "#0"}) {
+    Q_EMIT browser->anchorClicked(QUrl(QString::fromLatin1(url)));
+    EXPECT_EQ(Shown(), before) << url;
+    EXPECT_TRUE(browser->source().isEmpty()) << url;
+  }
+}
+
+TEST_F(HelpTest, MarkupInTheFileCannotBecomeHtml) {
+  WriteFile(
+      Path(first) / kFileName,
+      "@topic 0 <b>Title</b>\n"
+      "<script>alert(1)</script> <a href=\"http://example.com\">web</a> <img src=\"x.png\">\n");
+  HelpCommand(HELP_INDEX, 0);
+  const QTextBrowser* browser = Browser();
+  ASSERT_NE(browser, nullptr);
+  // Shown as the very characters of the file.
+  EXPECT_NE(Shown().find("<script>alert(1)</script>"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("<b>Title</b>"), std::string::npos) << Shown();
+  const std::string html = browser->toHtml().toStdString();
+  EXPECT_EQ(html.find("href=\"http"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<img"), std::string::npos) << html;
+}
+
+// ---- the format ----
+
+struct BadFile {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+
+TEST(HelpFormat, BrokenFilesNameTheLineAtFault) {
+  const BadFile cases[] = {
+      {"empty", "", "the file holds no topic"},
+      {"comments only", "# nothing\n\n", "the file holds no topic"},
+      {"text before a topic", "hello\n@topic 0 T\n", "line 1: text before the first topic"},
+      {"no number", "@topic Contents\n", "line 1: a topic needs a context number"},
+      {"negative number", "@topic -1 T\n", "line 1: a topic needs a context number"},
+      {"signed number", "@topic +1 T\n", "line 1: a topic needs a context number"},
+      {"number too large", "@topic 2147483648 T\n", "line 1: a topic needs a context number"},
+      {"no title", "@topic 0 T\n@topic 5\n", "line 2: topic 5 has no title"},
+      {"defined twice", "@topic 7 A\n\n@topic 7 B\n", "line 3: topic 7 is defined twice"},
+      {"unknown directive", "@topic 0 T\n@include other\n", "line 2: unknown directive"},
+      {"directive lookalike", "@topic 0 T\n@topics 1 U\n", "line 2: unknown directive"},
+  };
+  for (const BadFile& c : cases) {
+    const HelpFileContents file = ParseHelpFile(c.text);
+    EXPECT_EQ(file.error.substr(0, std::string(c.error).size()), c.error) << c.name;
+  }
+}
+
+TEST(HelpFormat, TopicsLinesAndTheContentsTopic) {
+  const HelpFileContents file = ParseHelpFile(
+      "\xEF\xBB\xBF# comment\r\n\r\n@topic 5 Five\r\nfirst\r\n# hidden\r\nsecond\r\n"
+      "@topic\t2147483647\tLast  one \r\n  @ not a directive\n");
+  ASSERT_EQ(file.error, "");
+  ASSERT_EQ(file.topics.size(), 2u);
+  EXPECT_EQ(file.topics[0].context, 5);
+  EXPECT_EQ(file.topics[0].title, "Five");
+  EXPECT_EQ(file.topics[0].body, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(file.topics[1].context, 2147483647);
+  EXPECT_EQ(file.topics[1].title, "Last  one");
+  EXPECT_EQ(file.topics[1].body, (std::vector<std::string>{"  @ not a directive"}));
+  // Without a topic 0, the first topic is the contents.
+  ASSERT_NE(file.Contents(), nullptr);
+  EXPECT_EQ(file.Contents()->context, 5);
+  EXPECT_EQ(file.Find(4), nullptr);
+
+  const HelpFileContents withZero = ParseHelpFile("@topic 3 A\n@topic 0 Z\n");
+  ASSERT_NE(withZero.Contents(), nullptr);
+  EXPECT_EQ(withZero.Contents()->context, 0);
+}
+
+struct Rendered {
+  const char* name;
+  const char* body;
+  const char* html;  // the HTML after the title
+};
+
+TEST(HelpFormat, BodyMarkupToHtml) {
+  const Rendered cases[] = {
+      {"paragraph lines join", "one\ntwo\n\nthree", "<p>one two</p>\n<p>three</p>\n"},
+      {"heading", "== Head **x**", "<h3>Head <b>x</b></h3>\n"},
+      {"list", "* a\n* b\nafter", "<ul>\n<li>a</li>\n<li>b</li>\n</ul>\n<p>after</p>\n"},
+      {"fixed lines keep blanks", "|  x = 1\n|\n| <y>", "<pre> x = 1\n\n&lt;y&gt;\n</pre>\n"},
+      {"no inline markup in fixed lines", "| **a** [[1]]", "<pre>**a** [[1]]\n</pre>\n"},
+      {"link with title", "see [[1]]", "<p>see <a href=\"topic:1\">One</a></p>\n"},
+      {"link with label", "[[1|here & there]]",
+       "<p><a href=\"topic:1\">here &amp; there</a></p>\n"},
+      {"contents link", "[[contents|home]]", "<p><a href=\"topic:0\">home</a></p>\n"},
+      {"link to a missing topic", "[[9]]", "<p><a href=\"topic:9\">topic 9</a></p>\n"},
+      {"not a link", "[[http://x|y]] [[ ]] [[1", "<p>[[http://x|y]] [[ ]] [[1</p>\n"},
+      {"unclosed bold", "a ** b * c", "<p>a ** b * c</p>\n"},
+      {"escaped", "<i>\"q\" & 'a'</i>",
+       "<p>&lt;i&gt;&quot;q&quot; &amp; &#39;a&#39;&lt;/i&gt;</p>\n"},
+  };
+  for (const Rendered& c : cases) {
+    const std::string text = std::string("@topic 0 Zero\n") + c.body + "\n@topic 1 One\n";
+    const HelpFileContents file = ParseHelpFile(text);
+    ASSERT_EQ(file.error, "") << c.name;
+    EXPECT_EQ(TopicToHtml(file.topics[0], file), std::string("<h2>Zero</h2>\n") + c.html) << c.name;
+  }
+}
+
+TEST(HelpFormat, OnlyTopicLinksHaveATarget) {
+  EXPECT_EQ(TopicLinkTarget("topic:42"), 42);
+  EXPECT_EQ(TopicLinkTarget("topic:0"), 0);
+  for (const char* url :
+       {"topic:", "topic:-1", "topic:+1", "topic:42x", "topic: 42", "topic:99999999999", "TOPIC:1",
+        "javascript:alert(1)", "http://example.com", "42"})
+    EXPECT_EQ(TopicLinkTarget(url), std::nullopt) << url;
+}
+
+// ---- the help file we ship ----
+
+class ShippedHelpFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    text = ReadFile(fs::path(SPARVIK_SOURCE_DIR) / "help" / kFileName);
+    file = ParseHelpFile(text);
+  }
+  std::string text;
+  HelpFileContents file;
+};
+
+TEST_F(ShippedHelpFile, ParsesAndHasTheTopicsTheProgramAsksFor) {
+  ASSERT_EQ(file.error, "");
+  for (std::int32_t context : {0, 42, 46}) {
+    const HelpTopic* topic = file.Find(context);
+    ASSERT_NE(topic, nullptr) << "topic " << context;
+    EXPECT_FALSE(topic->title.empty()) << "topic " << context;
+    std::size_t words = 0;
+    for (const std::string& line : topic->body) words += !line.empty();
+    EXPECT_GT(words, 5u) << "topic " << context << " says next to nothing";
+  }
+}
+
+TEST_F(ShippedHelpFile, EveryLinkLeadsToATopicOfTheFile) {
+  ASSERT_EQ(file.error, "");
+  const std::regex link("href=\"([^\"]*)\"");
+  for (const HelpTopic& topic : file.topics) {
+    const std::string html = TopicToHtml(topic, file);
+    for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it) {
+      const std::optional<std::int32_t> target = TopicLinkTarget((*it)[1].str());
+      ASSERT_TRUE(target.has_value()) << (*it)[1].str();
+      EXPECT_NE(file.Find(*target), nullptr)
+          << "topic " << topic.context << " links to " << *target;
+    }
+  }
+}
+
+TEST_F(ShippedHelpFile, ContentsExplainsWhatATechnicianMustKnow) {
+  ASSERT_EQ(file.error, "");
+  const HelpTopic* contents = file.Find(0);
+  ASSERT_NE(contents, nullptr);
+  std::string body;
+  for (const std::string& line : contents->body) body += line + "\n";
+  for (const char* needed : {"Return Loss Calculator",
+                             "Mismatch Error Limits",
+                             "Log <=> Linear",
+                             "Fundamental Constants",
+                             "E = D * (1 + RC^2)",
+                             "D = 10^(-Dir/20)",
+                             "Infinite",
+                             "SWR1 * SWR2",
+                             "arcsin",
+                             "20 log10(1 - |Gamma1 * Gamma2|)",
+                             "0 dBm = 113 dBuV",
+                             "EMF",
+                             "1 volt = +7 dBm",
+                             "9999",
+                             "Math Error",
+                             "Invalid floating point operation",
+                             "Floating point division by zero",
+                             "Floating point overflow",
+                             "Sparvik.INI",
+                             "$XDG_CONFIG_HOME",
+                             "~/.config",
+                             "Help Hints",
+                             "0 to 18"})
+    EXPECT_NE(body.find(needed), std::string::npos) << "the contents never mention " << needed;
+}
+
+TEST_F(ShippedHelpFile, ShownByTheWindowFromNextToTheExecutable) {
+  // The build puts the file beside the program; here a copy stands in for that directory.
+  QTemporaryDir exeDir;
+  ASSERT_TRUE(exeDir.isValid());
+  WriteFile(Path(exeDir) / kFileName, text);
+  SetHelpSearchDirs({Path(exeDir)});
+  const std::string saved = HelpFile();
+  SetHelpEngine(nullptr);
+  SetHelpFile(kFileName);
+  HelpCommand(HELP_CONTEXT, 46);
+  ASSERT_NE(HelpWindowIfMade(), nullptr);
+  auto* browser = HelpWindowIfMade()->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+  ASSERT_NE(browser, nullptr);
+  EXPECT_NE(browser->toPlainText().indexOf(QStringLiteral("Decimal Places")), -1);
+  HelpCommand(HELP_QUIT, 0);
+  SetHelpSearchDirs({});
+  SetHelpFile(saved);
+}
+
+}  // namespace
+}  // namespace sparvik::help_test

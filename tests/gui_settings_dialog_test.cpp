@@ -1,1 +1,292 @@
-// Tests are added here.
+// The decimal places dialog on its own: how it opens, what its spin edit takes, and what OK,
+// Cancel and Help do with DecimalPlaces.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/Help.h"
+#include "gui_window_fixture.h"
+#include "settings/Decplace.h"
+#include "settings/Settings.h"
+
+namespace sparvik::decimal_dialog_test {
+namespace {
+
+using window_test::HelpCall;
+using window_test::ReadFile;
+using window_test::RecordingHelp;
+
+class DecimalDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedFile = HelpFile();
+    SetHelpEngine(&help);
+    SetHelpFile("SPARVIK.HLP");
+  }
+
+  void TearDown() override {
+    SetHelpEngine(nullptr);
+    SetHelpFile(savedFile);
+    DecimalPlaces = 3;
+  }
+
+  // Shown as the menu command shows it, minus the modal wait.
+  TDeciPlcs& Open(std::int16_t places) {
+    DecimalPlaces = places;
+    dialog.show();
+    return dialog;
+  }
+
+  void Activate() {
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  }
+
+  // Replaces the spin edit's text as a user does: select all, then type.
+  void Type(const QString& text) {
+    dialog.DeciEdit1->selectAll();
+    if (text.isEmpty())
+      QTest::keyClick(dialog.DeciEdit1, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(dialog.DeciEdit1, text);
+  }
+
+  // As a std::string, so a failure prints it readably.
+  std::string Text() const { return dialog.DeciEdit1->text().toStdString(); }
+
+  void LoseFocus() {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(dialog.DeciEdit1, &out);
+  }
+
+  RecordingHelp help;
+  std::string savedFile;
+  TDeciPlcs dialog;
+};
+
+TEST_F(DecimalDialog, LooksAsTheFormSays) {
+  Open(3);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Decimal Places");
+  std::vector<std::string> labels;
+  for (const char* name : {"Label1", "Label2", "Label3"}) {
+    auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    labels.push_back(label->text().toStdString());
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Select number of decimal places",
+                                              "to display in result.", "Decimal Places:"}));
+  EXPECT_EQ(dialog.OKBtn->text().toStdString(), "OK");
+  EXPECT_EQ(dialog.CancelBtn->text().toStdString(), "Cancel");
+  EXPECT_EQ(dialog.HelpBtn->text().toStdString(), "&Help");
+  EXPECT_TRUE(dialog.OKBtn->isDefault());
+  EXPECT_EQ(dialog.DeciEdit1->minimum(), 0);
+  EXPECT_EQ(dialog.DeciEdit1->maximum(), 18);
+  EXPECT_EQ(dialog.DeciEdit1->singleStep(), 1);
+  EXPECT_EQ(dialog.DeciEdit1->findChild<QLineEdit*>()->maxLength(), 2);
+  // A dialog border: the user cannot resize it.
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_EQ(dialog.size(), dialog.minimumSize());
+}
+
+TEST_F(DecimalDialog, OkHasTheFocusWhenItOpensAndTabFollowsTheForm) {
+  Open(3);
+  EXPECT_EQ(dialog.focusWidget(), dialog.OKBtn);
+  Activate();
+  dialog.DeciEdit1->setFocus();
+  const QWidget* expected[] = {dialog.OKBtn, dialog.CancelBtn, dialog.HelpBtn, dialog.DeciEdit1};
+  for (const QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  // Shown again, it opens on OK once more.
+  dialog.hide();
+  Open(3);
+  EXPECT_EQ(dialog.focusWidget(), dialog.OKBtn);
+}
+
+struct Opening {
+  std::int16_t stored;
+  int shown;
+};
+
+TEST_F(DecimalDialog, OpensOnTheSettingBroughtIntoRange) {
+  const Opening cases[] = {{3, 3}, {0, 0}, {18, 18}, {25, 18}, {-1, 0}, {32767, 18}, {-32768, 0}};
+  for (const Opening& c : cases) {
+    Open(c.stored);
+    EXPECT_EQ(dialog.DeciEdit1->value(), c.shown) << "stored " << c.stored;
+    EXPECT_EQ(Text(), std::to_string(c.shown)) << "stored " << c.stored;
+    // Opening alone never touches the setting.
+    EXPECT_EQ(DecimalPlaces, c.stored);
+    dialog.hide();
+  }
+}
+
+struct Typed {
+  const char* text;
+  std::int16_t stored;  // DecimalPlaces after OK, starting from 7
+};
+
+constexpr std::int16_t kBefore = 7;
+
+const Typed kTyped[] = {
+    {"5", 5},  {"0", 0},      {"18", 18},     {"25", 25},     {"99", 99},     {"-5", -5},
+    {"+3", 3}, {"", kBefore}, {"-", kBefore}, {"+", kBefore}, {".", kBefore}, {"1.", kBefore},
+};
+
+TEST_F(DecimalDialog, OkButtonTakesTheTextAsItStands) {
+  for (const Typed& c : kTyped) {
+    Open(kBefore);
+    Type(QString::fromLatin1(c.text));
+    ASSERT_EQ(Text(), c.text);
+    dialog.OKBtn->click();
+    EXPECT_EQ(DecimalPlaces, c.stored) << "typed \"" << c.text << "\"";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.text;
+    EXPECT_FALSE(dialog.isVisible()) << c.text;
+  }
+}
+
+TEST_F(DecimalDialog, EnterTakesTheTextAsItStands) {
+  for (const Typed& c : kTyped) {
+    Open(kBefore);
+    Type(QString::fromLatin1(c.text));
+    // Enter in the spin edit goes to the default button without bringing 25 down to 18 first.
+    QTest::keyClick(dialog.DeciEdit1, Qt::Key_Return);
+    EXPECT_EQ(DecimalPlaces, c.stored) << "typed \"" << c.text << "\"";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.text;
+    EXPECT_FALSE(dialog.isVisible()) << c.text;
+  }
+}
+
+TEST_F(DecimalDialog, CancelAndEscapeLeaveTheSetting) {
+  Open(kBefore);
+  Type("12");
+  dialog.CancelBtn->click();
+  EXPECT_EQ(DecimalPlaces, kBefore);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+
+  Open(kBefore);
+  Type("12");
+  QTest::keyClick(dialog.DeciEdit1, Qt::Key_Escape);
+  EXPECT_EQ(DecimalPlaces, kBefore);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(DecimalDialog, EveryShowingStartsFromTheSettingNotFromWhatWasTyped) {
+  Open(kBefore);
+  Type("12");
+  dialog.CancelBtn->click();
+  Open(kBefore);
+  EXPECT_EQ(Text(), "7");
+  Type("");
+  dialog.CancelBtn->click();
+  Open(kBefore);  // the same value as last time: the empty text must still go
+  EXPECT_EQ(Text(), "7");
+  dialog.CancelBtn->click();
+  Open(4);
+  EXPECT_EQ(Text(), "4");
+}
+
+TEST_F(DecimalDialog, HelpAsksForTopic46AndTheDialogStaysOpen) {
+  Open(kBefore);
+  Type("9");
+  dialog.HelpBtn->click();
+  EXPECT_EQ(help.calls, (std::vector<HelpCall>{{"SPARVIK.HLP", HELP_CONTEXT, 46}}));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Text(), "9");
+  EXPECT_EQ(DecimalPlaces, kBefore);
+}
+
+TEST_F(DecimalDialog, RefusesEveryKeyButDigitsSignsAndThePoint) {
+  Open(3);
+  for (const char* key : {"a", "x", "E", "e", " ", ",", "$", "/", "_", "#"}) {
+    Type("3");
+    QTest::keyClicks(dialog.DeciEdit1, QString::fromLatin1(key));
+    EXPECT_EQ(Text(), "3") << "key " << key;
+  }
+  Type("123");
+  EXPECT_EQ(Text(), "12") << "at most two characters";
+  Type("4");
+  QTest::keyClick(dialog.DeciEdit1, Qt::Key_Backspace);
+  EXPECT_EQ(Text(), "") << "control keys still work";
+}
+
+struct Step {
+  const char* text;
+  Qt::Key key;
+  const char* after;
+};
+
+TEST_F(DecimalDialog, StepsByOneWithinTheRange) {
+  const Step cases[] = {
+      {"5", Qt::Key_Up, "6"},   {"5", Qt::Key_Down, "4"}, {"18", Qt::Key_Up, "18"},
+      {"0", Qt::Key_Down, "0"}, {"25", Qt::Key_Up, "18"}, {"25", Qt::Key_Down, "18"},
+      {"-5", Qt::Key_Up, "0"},  {"", Qt::Key_Up, "1"},    {"", Qt::Key_Down, "0"},
+      {"-", Qt::Key_Up, "1"},   {".", Qt::Key_Up, "1"},   {"17", Qt::Key_Up, "18"},
+  };
+  for (const Step& c : cases) {
+    Open(3);
+    Type(QString::fromLatin1(c.text));
+    QTest::keyClick(dialog.DeciEdit1, c.key);
+    EXPECT_EQ(Text(), c.after) << "\"" << c.text << "\" " << (c.key == Qt::Key_Up ? "up" : "down");
+    dialog.hide();
+  }
+}
+
+struct Leaving {
+  const char* text;
+  const char* after;
+  std::int16_t stored;  // after OK, from kBefore
+};
+
+TEST_F(DecimalDialog, LeavingTheEditBringsAWholeNumberIntoRange) {
+  const Leaving cases[] = {
+      {"25", "18", 18},  {"-5", "0", 0},      {"7", "7", 7},       {"+9", "9", 9},
+      {"", "", kBefore}, {"-", "-", kBefore}, {".", ".", kBefore},
+  };
+  for (const Leaving& c : cases) {
+    Open(kBefore);
+    Type(QString::fromLatin1(c.text));
+    LoseFocus();
+    EXPECT_EQ(Text(), c.after) << "\"" << c.text << "\"";
+    dialog.OKBtn->click();
+    EXPECT_EQ(DecimalPlaces, c.stored) << "\"" << c.text << "\"";
+  }
+}
+
+TEST_F(DecimalDialog, ClickingOkFromTheEditLeavesItFirst) {
+  // The mouse moves the focus to OK before the click, so the edit has brought 25 to 18.
+  Open(kBefore);
+  Activate();
+  dialog.DeciEdit1->setFocus();
+  Type("25");
+  QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+  EXPECT_EQ(DecimalPlaces, 18);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(DecimalDialog, NeverWritesTheSettingsFileItself) {
+  const std::filesystem::path file = SettingsFilePath();
+  const bool existed = std::filesystem::exists(file);
+  const std::string before = existed ? ReadFile(file) : std::string();
+  Open(kBefore);
+  Type("11");
+  dialog.OKBtn->click();
+  Open(kBefore);
+  dialog.CancelBtn->click();
+  EXPECT_EQ(std::filesystem::exists(file), existed);
+  if (existed) {
+    EXPECT_EQ(ReadFile(file), before);
+  }
+}
+
+}  // namespace
+}  // namespace sparvik::decimal_dialog_test
