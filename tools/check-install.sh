@@ -34,17 +34,22 @@ if [ "${1:-}" = --help-probe ]; then
   if win=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Sparvik$' |
     head -n1) && [ -n "$win" ]; then
     # No window manager here: give the main window the keyboard, then "&Help" and "&Help ...".
-    xdotool windowfocus --sync "$win"
-    sleep 0.5
-    xdotool key --clearmodifiers alt+h
-    sleep 0.5
-    xdotool key h
-    for _ in $(seq 20); do
+    # A slow start may swallow a key, so a few tries, each closing what the last one opened.
+    for _ in 1 2 3; do
+      xdotool windowfocus --sync "$win"
       sleep 0.5
-      if xdotool search --all --onlyvisible --pid "$pid" --name '^Sparvik Help - ' >/dev/null; then
-        status=0
-        break
-      fi
+      xdotool key --clearmodifiers alt+h
+      sleep 0.5
+      xdotool key h
+      for _ in $(seq 10); do
+        sleep 0.5
+        if xdotool search --all --onlyvisible --pid "$pid" --name '^Sparvik Help - ' >/dev/null
+        then
+          status=0
+          break 2
+        fi
+      done
+      xdotool key Escape Escape
     done
     xdotool search --all --onlyvisible --pid "$pid" --name 'Sparvik' getwindowname %@ 2>/dev/null |
       sed 's/^/   window: /' || true
