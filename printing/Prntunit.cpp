@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -191,6 +192,9 @@ struct FeedRow {
   std::vector<std::vector<std::string>> pages;
 };
 
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const FeedRow& row, std::ostream* out) { *out << row.name; }
+
 class FormFeedTest : public PrinterTextFileTest, public ::testing::WithParamInterface<FeedRow> {};
 
 TEST_P(FormFeedTest, FormFeedStartsAPage) {
@@ -215,6 +219,9 @@ struct TabRow {
   const char* line;
   const char* printed;
 };
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const TabRow& row, std::ostream* out) { *out << row.name; }
 
 class TabTest : public PrinterTextFileTest, public ::testing::WithParamInterface<TabRow> {};
 

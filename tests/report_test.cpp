@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,9 @@ struct ItemRow {
   int parmChoice;
   const char* line7;
 };
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const ItemRow& row, std::ostream* out) { *out << row.name; }
 
 class ReturnLossItem : public ::testing::TestWithParam<ItemRow> {};
 
@@ -341,6 +345,9 @@ struct FillRow {
   std::string expected;
 };
 
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const FillRow& row, std::ostream* out) { *out << row.name; }
+
 class FillToWidthTable : public ::testing::TestWithParam<FillRow> {};
 
 TEST_P(FillToWidthTable, FillsButNeverShortens) {
@@ -370,6 +377,9 @@ struct BlankRow {
   int count;
   std::size_t added;
 };
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const BlankRow& row, std::ostream* out) { *out << row.name; }
 
 class WriteBlankLinesTable : public ::testing::TestWithParam<BlankRow> {};
 
