@@ -282,7 +282,7 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text, bool hexPrefi
     text = buffer;
   }
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && text[i] == ' ') ++i;  // blanks are spaces; a tab is no blank
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i < text.size() && text[i] == '$') {

@@ -10,7 +10,7 @@
 
 namespace sparvik {
 
-// The profile integer rule: a leading "0x"/"0X" turns into "$"; then leading blanks, an
+// The profile integer rule: a leading "0x"/"0X" turns into "$"; then leading spaces, an
 // optional sign, and decimal digits or "$" with hex digits, nothing after. Decimal must fit a
 // signed 32-bit integer; hex must fit 32 bits and wraps like a register ("$FFFFFFFF" is -1).
 // hexPrefix0x = false leaves out the "0x" step (the text of an edit, not of the file).

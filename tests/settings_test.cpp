@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -108,6 +109,9 @@ struct LoadRow {
   bool hints;
 };
 
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const LoadRow& row, std::ostream* os) { *os << row.name; }
+
 std::string Opt(const std::string& lines) { return "[Options]\n" + lines; }
 
 const LoadRow kLoadRows[] = {
@@ -127,6 +131,8 @@ const LoadRow kLoadRows[] = {
     {"SingleQuoted", Opt("DecimalPlaces='6'\n"), 6, true},
     {"QuotedLeadingBlank", Opt("DecimalPlaces=\" 12\"\n"), 12, true},
     {"QuotedTrailingBlank", Opt("DecimalPlaces=\"12 \"\n"), 3, true},
+    // A blank is the space: a tab that the quotes keep in front of the digits is no integer.
+    {"QuotedLeadingTab", Opt("DecimalPlaces=\"\t12\"\n"), 3, true},
     {"UnmatchedQuote", Opt("DecimalPlaces=\"5\n"), 3, true},
     {"PlusSign", Opt("DecimalPlaces=+4\n"), 4, true},
     {"NegativeHex", Opt("DecimalPlaces=-$A\n"), -10, true},
@@ -189,6 +195,7 @@ TEST(ParseIniInteger, WithoutThe0xStepHexNeedsTheDollar) {
   EXPECT_EQ(sparvik::ParseIniInteger("$10", false), 16);
   EXPECT_EQ(sparvik::ParseIniInteger("  -7", false), -7);
   EXPECT_EQ(sparvik::ParseIniInteger("7  ", false), std::nullopt);
+  EXPECT_EQ(sparvik::ParseIniInteger("\t7", false), std::nullopt);
   EXPECT_EQ(sparvik::ParseIniInteger("0x10"), 16);
   // The "0x" step looks at the first two characters only, before the blanks are skipped.
   EXPECT_EQ(sparvik::ParseIniInteger(" 0x10"), std::nullopt);
@@ -311,6 +318,8 @@ const SaveRow kSaveRows[] = {
     {"FirstOfDuplicateKeys", "[Options]\nDecimalPlaces=4\nDecimalPlaces=5\n", 6, true,
      "[Options]\nDecimalPlaces=6\nDecimalPlaces=5\nHelpHints=1\n"},
 };
+
+void PrintTo(const SaveRow& row, std::ostream* os) { *os << row.name; }
 
 class SaveTable : public SettingsFile, public ::testing::WithParamInterface<SaveRow> {};
 
