@@ -52,7 +52,6 @@ void PrinterTextFile::Open() {
   y_ = 0;
   drawnOnLine_ = false;
   pagePending_ = false;
-  pages_ = 1;
   run_.clear();
   runWidth_ = 0;
   CheckPrinter();
@@ -158,7 +157,6 @@ void PrinterTextFile::StartPendingPage() {
   pagePending_ = false;
   if (!printer_.newPage())
     throw std::runtime_error("Unable to start a new page on " + Where(printer_));
-  ++pages_;
 }
 
 void PrinterTextFile::CheckPrinter() {

@@ -35,7 +35,6 @@ class PrinterTextFile {
   void Abandon() noexcept;
 
   bool IsOpen() const { return painter_.isActive(); }
-  int Pages() const { return pages_; }  // pages started so far in the current document
 
  private:
   void Put(const QString& text);
@@ -60,8 +59,7 @@ class PrinterTextFile {
   int y_ = 0;
   bool drawnOnLine_ = false;
   bool pagePending_ = false;  // a page break is due; it is made when something is drawn
-  int pages_ = 0;
-  QString run_;  // characters of the current line not drawn yet
+  QString run_;               // characters of the current line not drawn yet
   qreal runWidth_ = 0;
 };
 
