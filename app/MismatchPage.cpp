@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/ReflectionChoice.h"
 #include "app/TextRules.h"
 #include "rfmath/Rfmath.h"
 
@@ -25,27 +26,10 @@ constexpr std::array<UnitAndHints, ParmChoiceItems.size()> kInputUnits = {{
     {": 1", "Enter first standing wave ratio", "Enter second standing wave ratio"},
 }};
 
-bool IsKnownChoice(int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < ParmChoiceItems.size();
-}
-
-double ToReflectionCoefficient(int idx, double x) {
-  switch (idx) {
-    case 0:
-      return rfmath::MLtoRC(x);
-    case 1:
-      return x;  // a reflection coefficient is taken as it is typed
-    case 2:
-      return rfmath::RLtoRC(x);
-    default:
-      return rfmath::SWRtoRC(x);
-  }
-}
-
 }  // namespace
 
 void MismatchPage::SetMLInputUnit(int index) {
-  if (!IsKnownChoice(index)) return;
+  if (!IsReflectionChoice(index)) return;
   const UnitAndHints& entry = kInputUnits[static_cast<std::size_t>(index)];
   MLUnit1 = entry.unit;
   MLUnit2 = entry.unit;
@@ -58,7 +42,7 @@ void MismatchPage::Mis1InputChange() {
   SetMLInputUnit(idx);
   ClearMathError(Refl1Err);
   // No selection, or an index the list does not have: there is no quantity to convert.
-  if (!IsKnownChoice(idx)) return;
+  if (!IsReflectionChoice(idx)) return;
 
   // Either value that is no number is an error the user should see, the second as the first.
   double x1 = 0.0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/ReflectionChoice.h"
 #include "app/TextRules.h"
 #include "rfmath/Rfmath.h"
 
@@ -23,10 +24,6 @@ constexpr std::array<UnitAndHint, ParmChoiceItems.size()> kInputUnits = {{
     {": 1", "Enter standing wave ratio"},
 }};
 
-bool IsKnownChoice(int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < ParmChoiceItems.size();
-}
-
 // The limits RC - E and RC + E are the page's own arithmetic. A sum beyond the double range is
 // a floating-point overflow, reported like the math's own failures, not shown as infinity.
 double CheckedLimit(double limit) {
@@ -39,7 +36,7 @@ const std::string kInfinite = "Infinite";
 }  // namespace
 
 void ReturnLossPage::SetRLInputUnit(int index) {
-  if (!IsKnownChoice(index)) return;
+  if (!IsReflectionChoice(index)) return;
   const UnitAndHint& entry = kInputUnits[static_cast<std::size_t>(index)];
   InputUnit = entry.unit;
   InputNumHint = entry.hint;
@@ -50,7 +47,7 @@ void ReturnLossPage::InputNumChange() {
   SetRLInputUnit(idx);
   ClearMathError(Refl0Err);
   // No selection, or an index the list does not have: there is no quantity to convert.
-  if (!IsKnownChoice(idx)) return;
+  if (!IsReflectionChoice(idx)) return;
 
   double x = 0.0;
   if (!ParseNumber(InputNum, x)) {
@@ -59,21 +56,7 @@ void ReturnLossPage::InputNumChange() {
     return;
   }
 
-  double rc = 0.0;
-  switch (idx) {
-    case 0:
-      rc = rfmath::MLtoRC(x);
-      break;
-    case 1:
-      rc = x;  // a reflection coefficient is taken as it is typed
-      break;
-    case 2:
-      rc = rfmath::RLtoRC(x);
-      break;
-    default:
-      rc = rfmath::SWRtoRC(x);
-      break;
-  }
+  const double rc = ToReflectionCoefficient(idx, x);
 
   // Without a usable directivity the coupler is taken as perfect: no uncertainty, no error.
   double dir = 0.0;
