@@ -200,13 +200,20 @@ TEST_P(MismatchNoNumberTest, OnlyTheErrorPanelChangesAndANumberClearsItAgain) {
   MismatchPage page = StartedMismatchPage();
   const Panels before = PanelsOf(page);
 
+  // The units and hints follow the new choice before the texts are read.
+  page.ParmChoice2 = 1;
   page.Mis1Input = GetParam().first;
   page.Mis2Input = GetParam().second;
   page.Mis1InputChange();
   ExpectPanels(page, before);
+  EXPECT_EQ(page.MLUnit1, "");
+  EXPECT_EQ(page.MLUnit2, "");
+  EXPECT_EQ(page.Mis1InputHint, "Enter first refletion coefficient");
+  EXPECT_EQ(page.Mis2InputHint, "Enter second refletion coefficient");
   EXPECT_TRUE(rfmath::MathError);
   EXPECT_EQ(page.Refl1Err.Caption, "Math Error");
 
+  page.ParmChoice2 = 0;
   page.Mis1Input = "1.1";
   page.Mis2Input = "1.1";
   page.Mis1InputChange();

@@ -248,12 +248,17 @@ TEST_P(ReturnLossNoNumberTest, OnlyTheErrorPanelChangesAndANumberClearsItAgain) 
   ReturnLossPage page = StartedReturnLossPage();
   const Panels before = PanelsOf(page);
 
+  // The unit and hint follow the new choice before the text is read.
+  page.ParmChoice = 3;
   page.InputNum = GetParam();
   page.InputNumChange();
   ExpectPanels(page, before);
+  EXPECT_EQ(page.InputUnit, ": 1");
+  EXPECT_EQ(page.InputNumHint, "Enter standing wave ratio");
   EXPECT_TRUE(rfmath::MathError);
   EXPECT_EQ(page.Refl0Err.Caption, "Math Error");
 
+  page.ParmChoice = 0;
   page.InputNum = "1.1";
   page.InputNumChange();
   ExpectPanels(page, before);
