@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -61,9 +62,18 @@ TReflect::TReflect() {
   BuildMenu();
   Guarded(this, [this] { FormCreate(); });
 
-  const QSize size = QSize(kStartWidth, kStartHeight).expandedTo(minimumSizeHint());
-  const QRect area = screen()->availableGeometry();
-  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+  // The layout widens this when the fonts need more room; the window is centred once shown,
+  // when that size is known, rather than laying all four pages out twice.
+  resize(kStartWidth, kStartHeight);
+}
+
+void TReflect::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
+  if (QScreen* where = screen())
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry()));
 }
 
 TReflect::~TReflect() {

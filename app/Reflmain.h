@@ -14,6 +14,7 @@
 class QAction;
 class QCloseEvent;
 class QMenu;
+class QShowEvent;
 class QTabWidget;
 
 namespace sparvik {
@@ -77,6 +78,8 @@ class TReflect : public QMainWindow {
                    void (TReflect::*click)());
   // Closing by the frame ends the program, even while the help window is open.
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool centred_ = false;
 
   ReturnLossView* returnLoss_ = nullptr;
   MismatchView* mismatch_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <algorithm>
 
 #include "app/Guarded.h"
 
@@ -124,6 +125,13 @@ ReturnLossView::ReturnLossView(QWidget* parent) : QWidget(parent) {
   grid->setRowStretch(gridRow, 1);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
+  // The input's unit comes and goes with the list; its column keeps its width meanwhile, so the
+  // grid does not shift under the user.
+  const QFontMetrics metrics = fontMetrics();
+  grid->setColumnMinimumWidth(kInputUnit,
+                              std::max(metrics.horizontalAdvance(QStringLiteral("dB")),
+                                       metrics.horizontalAdvance(QStringLiteral(": 1"))) +
+                                  metrics.averageCharWidth());
 
   outputs_.Text(page_.InputUnit, inputUnit);
   outputs_.Hint(page_.InputNumHint, InputNum);

@@ -1,5 +1,6 @@
 #include "app/Widgets.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -20,14 +21,19 @@ bool EvenlySpaced(const QFont& font) {
 }  // namespace
 
 QFont FixedPitchFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  if (QFontInfo(font).fixedPitch() || EvenlySpaced(font)) return font;
-  // A platform without a theme (offscreen, a bare X server) answers with its general font;
-  // ask the font matcher for a monospace face of the same size instead.
-  font.setFamilies({QStringLiteral("monospace")});
-  font.setStyleHint(QFont::Monospace);
-  font.setFixedPitch(true);
-  return font;
+  // Asked for by every panel; matching a font is not free, so it is done once. Never freed: a
+  // font must not outlive the application object's font cache at exit.
+  static const QFont* const font = new QFont([] {
+    QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(system).fixedPitch() || EvenlySpaced(system)) return system;
+    // A platform without a theme (offscreen, a bare X server) answers with its general font;
+    // ask the font matcher for a monospace face of the same size instead.
+    system.setFamilies({QStringLiteral("monospace")});
+    system.setStyleHint(QFont::Monospace);
+    system.setFixedPitch(true);
+    return system;
+  }());
+  return *font;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
@@ -74,13 +80,22 @@ ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& acces
   colours.setColor(QPalette::WindowText, Qt::black);
   setPalette(colours);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  MeasureColumns();
+}
+
+void ResultPanel::MeasureColumns() {
+  columnsWidth_ = fontMetrics().horizontalAdvance(QString(columns_, QLatin1Char('0')));
+}
+
+void ResultPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) MeasureColumns();
+  QLabel::changeEvent(event);
 }
 
 QSize ResultPanel::minimumSizeHint() const {
   const QSize text = QLabel::minimumSizeHint();
-  const int chars = fontMetrics().horizontalAdvance(QString(columns_, QLatin1Char('0')));
   const int frame = 2 * (frameWidth() + margin()) + 4;
-  return {std::max(text.width(), chars + frame), text.height()};
+  return {std::max(text.width(), columnsWidth_ + frame), text.height()};
 }
 
 QSize ResultPanel::sizeHint() const { return minimumSizeHint(); }
@@ -98,14 +113,26 @@ ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : QLabel(parent) {
   colours.setColor(QPalette::WindowText, Qt::red);
   setPalette(colours);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  MeasureMessage();
+}
+
+void ErrorPanel::MeasureMessage() {
+  const QFontMetrics metrics = fontMetrics();
+  messageWidth_ =
+      metrics.horizontalAdvance(QStringLiteral("Math Error")) + 2 * metrics.averageCharWidth();
+}
+
+void ErrorPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) MeasureMessage();
+  QLabel::changeEvent(event);
 }
 
 QSize ErrorPanel::minimumSizeHint() const {
-  const QFontMetrics metrics = fontMetrics();
-  const int inner = std::max(metrics.horizontalAdvance(QStringLiteral("Math Error")),
-                             metrics.horizontalAdvance(text()));
+  // Wide enough for "Math Error" whatever shows; a longer message widens it (the text's hint).
+  const QSize text = QLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin());
-  return {inner + frame + 2 * metrics.averageCharWidth(), metrics.height() + frame + 4};
+  return {std::max(text.width(), messageWidth_ + frame),
+          std::max(text.height(), fontMetrics().height() + frame) + 4};
 }
 
 QSize ErrorPanel::sizeHint() const { return minimumSizeHint(); }

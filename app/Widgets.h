@@ -34,8 +34,13 @@ class ResultPanel : public QLabel {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void MeasureColumns();
   int columns_;
+  int columnsWidth_ = 0;  // measured once per font: the layout asks for the hint often
 };
 
 // The error panel: red text on a raised panel, sized for "Math Error" so the page does not move
@@ -45,6 +50,13 @@ class ErrorPanel : public QLabel {
   ErrorPanel(QWidget* parent, const char* name);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void MeasureMessage();
+  int messageWidth_ = 0;
 };
 
 // A one-line edit of at most 255 characters that tells when the user leaves it.

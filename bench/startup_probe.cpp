@@ -3,7 +3,9 @@
 //
 //   startup_probe            in-process runs of both, alternating, then one fresh process
 //                            of each for cold start and peak memory; prints both and the ratios
-//   startup_probe --child=bare|main   one cold start, prints "<microseconds> <peak RSS kB>"
+//   startup_probe --child=bare|main   one cold start, prints "<window us> <process us> <peak RSS
+//                                     kB>": the window from its constructor, the process from
+//                                     main() (the application object included)
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -85,18 +87,34 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
+struct ColdStart {
+  std::vector<double> window, process, rss;
+};
+
 // One fresh process of the probe; false when it could not be run.
-bool RunChild(const char* self, const char* kind, double& micros, long& rssKb) {
-  const std::string command = std::string("'") + self + "' --child=" + kind;
+bool RunChild(const char* self, const char* kind, ColdStart& into) {
+  const std::string command = std::string("'") + self + "' --child=" + kind + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return false;
-  const bool read = std::fscanf(pipe, "%lf %ld", &micros, &rssKb) == 2;
-  return pclose(pipe) == 0 && read;
+  double window = 0, process = 0;
+  long rss = 0;
+  const bool read = std::fscanf(pipe, "%lf %lf %ld", &window, &process, &rss) == 3;
+  if (pclose(pipe) != 0 || !read) return false;
+  into.window.push_back(window);
+  into.process.push_back(process);
+  into.rss.push_back(static_cast<double>(rss));
+  return true;
+}
+
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  QElapsedTimer sinceMain;
+  sinceMain.start();
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir config;  // Sparvik reads a settings file of its own here, never the user's
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -119,7 +137,8 @@ int main(int argc, char** argv) {
       window = BareWindow(tabs);
       ShowAndPaint(*window, *tabs);
     }
-    std::printf("%.1f %ld\n", static_cast<double>(clock.nsecsElapsed()) / 1000.0, PeakRssKb());
+    std::printf("%.1f %.1f %ld\n", static_cast<double>(clock.nsecsElapsed()) / 1000.0,
+                static_cast<double>(sinceMain.nsecsElapsed()) / 1000.0, PeakRssKb());
     return 0;
   }
 
@@ -141,29 +160,32 @@ int main(int argc, char** argv) {
   std::printf("  ratio                                %10.2f   (target <= 1.30)\n",
               mainMedian / bareMedian);
 
-  constexpr int kChildren = 5;
-  std::vector<double> bareCold, mainCold;
-  std::vector<double> bareRss, mainRss;
+  constexpr int kChildren = 11;
+  ColdStart bareCold, mainCold;
   for (int run = 0; run < kChildren; ++run) {
-    double micros = 0;
-    long rss = 0;
-    if (RunChild(argv[0], "bare", micros, rss)) {
-      bareCold.push_back(micros);
-      bareRss.push_back(static_cast<double>(rss));
-    }
-    if (RunChild(argv[0], "main", micros, rss)) {
-      mainCold.push_back(micros);
-      mainRss.push_back(static_cast<double>(rss));
-    }
+    RunChild(argv[0], "bare", bareCold);
+    RunChild(argv[0], "main", mainCold);
   }
-  if (bareCold.empty() || mainCold.empty()) {
+  if (bareCold.window.empty() || mainCold.window.empty()) {
     std::printf("fresh processes: could not be run\n");
     return 0;
   }
-  std::printf("fresh process each, median of %d (first window of the process):\n", kChildren);
-  std::printf("  bare   %10.1f us   peak RSS %8.0f kB\n", Median(bareCold), Median(bareRss));
-  std::printf("  main   %10.1f us   peak RSS %8.0f kB\n", Median(mainCold), Median(mainRss));
-  std::printf("  ratio  %10.2f      RSS ratio %6.2f   (targets <= 1.30, <= 1.20)\n",
-              Median(mainCold) / Median(bareCold), Median(mainRss) / Median(bareRss));
+  // The least of the runs is the least disturbed by whatever else the machine does.
+  std::printf("fresh process each, %d runs (the first window of its process), least / median:\n",
+              kChildren);
+  std::printf(
+      "  window only      bare %8.1f / %8.1f us   main %8.1f / %8.1f us   ratio %.2f / %.2f\n",
+      Least(bareCold.window), Median(bareCold.window), Least(mainCold.window),
+      Median(mainCold.window), Least(mainCold.window) / Least(bareCold.window),
+      Median(mainCold.window) / Median(bareCold.window));
+  std::printf(
+      "  from main()      bare %8.1f / %8.1f us   main %8.1f / %8.1f us   ratio %.2f / %.2f\n",
+      Least(bareCold.process), Median(bareCold.process), Least(mainCold.process),
+      Median(mainCold.process), Least(mainCold.process) / Least(bareCold.process),
+      Median(mainCold.process) / Median(bareCold.process));
+  std::printf(
+      "  peak RSS         bare %8.0f kB             main %8.0f kB             ratio %.2f"
+      "   (target <= 1.20)\n",
+      Median(bareCold.rss), Median(mainCold.rss), Median(mainCold.rss) / Median(bareCold.rss));
   return 0;
 }
