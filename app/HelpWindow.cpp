@@ -30,14 +30,17 @@
 // a script or an image in this format.
 #include "app/HelpWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -350,7 +353,7 @@ class HelpWindow : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
-    resize(640, 560);
+    resize(720, 600);
 
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
     connect(contentsButton_, &QPushButton::clicked, this, [this] { Navigate(0); });
@@ -367,12 +370,36 @@ class HelpWindow : public QWidget {
       const HelpTopic* topic = context ? file_.Find(*context) : file_.Contents();
       ShowTopic(topic, context.value_or(0));
     }
+    KeepUsable();
+    if (!placed_) PlaceBeside();
     show();
     raise();
     activateWindow();
   }
 
  private:
+  // The first time, at the right edge of the screen: beside the program, not over the
+  // dialog whose Help button was pressed. Later the window stays where the user put it.
+  void PlaceBeside() {
+    placed_ = true;
+    const QScreen* where = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+    if (where == nullptr) return;
+    const QRect area = where->availableGeometry();
+    resize(std::min(width(), area.width()), std::min(height(), area.height()));
+    move(area.right() + 1 - frameGeometry().width(), area.top());
+  }
+
+  // A modal dialog blocks every window but its own children, and a dialog's Help button is
+  // the very moment help must answer the mouse and the keyboard. So the window goes with the
+  // modal dialog that asks (and stays with it, above it), and back on its own otherwise.
+  void KeepUsable() {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == this || parentWidget() == owner) return;
+    const QRect place = geometry();
+    setParent(owner, windowFlags() | Qt::Window);
+    if (placed_) setGeometry(place);
+  }
+
   void Load(const std::string& fileName) {
     file_ = HelpFileContents{};
     current_.reset();
@@ -417,7 +444,10 @@ class HelpWindow : public QWidget {
     }
     current_ = topic->context;
     browser_->setHtml(Html(TopicToHtml(*topic, file_)));
-    setWindowTitle(QStringLiteral("Sparvik Help - ") + Html(topic->title));
+    const QString title = Html(topic->title);
+    setWindowTitle(title.startsWith(QStringLiteral("Sparvik Help"))
+                       ? title
+                       : QStringLiteral("Sparvik Help - ") + title);
   }
 
   // html is trusted markup of ours with every outside text already escaped.
@@ -453,6 +483,7 @@ class HelpWindow : public QWidget {
   HelpFileContents file_;
   std::optional<std::int32_t> current_;
   std::vector<std::int32_t> history_;
+  bool placed_ = false;
 };
 
 class WindowEngine : public HelpEngine {

@@ -2,9 +2,12 @@
 // the help window that shows its topics.
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 #include <filesystem>
@@ -258,6 +261,30 @@ TEST_F(HelpTest, OversizedFileIsReportedAsUnreadable) {
   fs::resize_file(path, 64u << 20);  // sparse: costs no disk
   HelpCommand(HELP_CONTEXT, 46);
   EXPECT_NE(Shown().find("could not be read"), std::string::npos) << Shown();
+}
+
+TEST_F(HelpTest, AnswersTheMouseWhileTheDialogThatAskedIsModal) {
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  QDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  HelpCommand(HELP_CONTEXT, 46);  // a Help button of a modal dialog
+  QWidget* window = HelpWindowIfMade();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  auto* contents = window->findChild<QPushButton*>(QStringLiteral("HelpContentsButton"));
+  ASSERT_NE(contents, nullptr);
+  // Through the window system, where a modal dialog blocks the windows it does not own.
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    contents->mapTo(window, contents->rect().center()));
+  EXPECT_NE(Shown().find("Test Contents"), std::string::npos) << Shown();
+  dialog.hide();
+  // On its own again for the main window's next request.
+  HelpCommand(HELP_INDEX, 0);
+  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
+  EXPECT_TRUE(HelpWindowIfMade()->isWindow());
 }
 
 // ---- links ----
