@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,8 +120,14 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 }
 
 // A directory that can never be made: its parent is a plain file.
+// One per process: CTest runs the tests side by side.
+inline std::filesystem::path Blocker() {
+  return std::filesystem::temp_directory_path() /
+         ("sparvik-window-test-blocker-" + std::to_string(getpid()));
+}
+
 inline std::filesystem::path UnwritableConfigHome() {
-  const auto blocker = std::filesystem::temp_directory_path() / "sparvik-window-test-blocker";
+  const auto blocker = Blocker();
   std::filesystem::remove_all(blocker);
   std::ofstream(blocker) << "not a directory\n";
   return blocker / "config";
@@ -156,6 +163,7 @@ class WindowTest : public ::testing::Test {
     HelpHints = true;
     rfmath::MathError = false;
     std::filesystem::remove(SettingsFilePath());
+    std::filesystem::remove_all(Blocker());
   }
 
   TReflect& Open() {
