@@ -83,21 +83,20 @@ inline bool Eq(Ext a, Ext b) {
   return a == b;
 }
 
-// Natural logarithm: zero of either sign and negative values (-inf included) are invalid;
-// ln(+inf) is +inf and a NaN passes through.
-inline Ext Ln(Ext x) {
-  if (x <= 0.0L) [[unlikely]]
-    Fail(FpFaultKind::InvalidOperation);
-  return std::log(x);
-}
+// Natural logarithm of a double: zero of either sign and negative values (-inf included) are
+// invalid; ln(+inf) is +inf and a NaN passes through.
+Ext Ln(double x);
 
-// Exponential: invalid once |x| * log2(e) reaches 16384 (x <= -11356.5234 on the negative side,
-// and both infinities); smaller results underflow quietly to tiny extended values. NaN passes.
-inline Ext Exp(Ext x) {
-  if (std::fabs(x) * std::numbers::log2e_v<Ext> >= 16384.0L) [[unlikely]]
-    Fail(FpFaultKind::InvalidOperation);
-  return std::exp(x);
-}
+// Exponential of a double: invalid once |x| * log2(e) reaches 16384 (x <= -11356.5234 on the
+// negative side, and both infinities); smaller results underflow quietly to tiny extended values.
+// A NaN passes through.
+Ext Exp(double x);
+
+// Arc tangent; never fails. A NaN passes through, the infinities give +-pi/2.
+Ext Atan(Ext x);
+
+// ln(10), as Ln(10.0) gives it; Log10 and Power divide and multiply by it.
+inline constexpr Ext kLn10 = 0x935D8DDDAAA8AC17p-62L;
 
 // Square root: negative values (-inf included) are invalid; -0 gives -0, NaN passes.
 inline Ext Sqrt(Ext x) {
