@@ -293,7 +293,13 @@ std::vector<std::filesystem::path> HelpSearchDirs() {
   std::vector<std::filesystem::path> dirs;
   if (QCoreApplication::instance() != nullptr) {
     const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty()) dirs.emplace_back(appDir.toStdString());
+    if (!appDir.isEmpty()) {
+      dirs.emplace_back(appDir.toStdString());
+      // The installed data directory, found from the executable first so that a relocated
+      // install finds its own help rather than another version's.
+      dirs.push_back((std::filesystem::path(appDir.toStdString()) / SPARVIK_BIN_TO_DATADIR)
+                         .lexically_normal());
+    }
   }
   dirs.emplace_back(SPARVIK_DATADIR);
   return dirs;

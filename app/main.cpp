@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Sparvik"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Sparvik"));
+  // No display name: on X11 Qt would append it to every dialog's caption ("About — Sparvik").
   QApplication::setApplicationVersion(QStringLiteral("1.0"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.sparvik.Sparvik"));
   QApplication::setWindowIcon(sparvik::ProgramIcon());

@@ -146,9 +146,12 @@ TEST_F(HelpTest, OnlyABareFileNameIsLookedUp) {
 TEST_F(HelpTest, DefaultPlacesAreTheExecutablesDirectoryThenTheDataDirectory) {
   SetHelpSearchDirs({});
   const std::vector<fs::path> dirs = HelpSearchDirs();
-  ASSERT_EQ(dirs.size(), 2u);
-  EXPECT_EQ(dirs[0], fs::path(QCoreApplication::applicationDirPath().toStdString()));
-  EXPECT_EQ(dirs[1], fs::path(SPARVIK_DATADIR));
+  ASSERT_EQ(dirs.size(), 3u);
+  const fs::path appDir(QCoreApplication::applicationDirPath().toStdString());
+  EXPECT_EQ(dirs[0], appDir);
+  // The data directory as installed beside the executable, then as configured.
+  EXPECT_EQ(dirs[1], (appDir / SPARVIK_BIN_TO_DATADIR).lexically_normal());
+  EXPECT_EQ(dirs[2], fs::path(SPARVIK_DATADIR));
   for (const fs::path& dir : dirs) EXPECT_TRUE(dir.is_absolute()) << dir;
 }
 
