@@ -14,8 +14,8 @@
 #      XDG_CONFIG_HOME, is still running after a few seconds (then it is killed);
 #   5. with xvfb-run and xdotool at hand: the installed program, started from / on a virtual X
 #      display, opens "&Help ..." by its access keys and its help window shows a topic of the
-#      file (its title then reads "Sparvik Help - <topic>"; without the file it stays
-#      "Sparvik Help"). Without those tools this step says SKIPPED.
+#      file (its title then names the topic: "Sparvik Help - <topic>", or the topic's own title
+#      when that starts with "Sparvik Help"; without the file it stays "Sparvik Help"). Without those tools this step says SKIPPED.
 #
 #   tools/check-install.sh            build dir: build/install-check (or $SPARVIK_INSTALL_BUILD_DIR)
 #
@@ -43,7 +43,7 @@ if [ "${1:-}" = --help-probe ]; then
       xdotool key h
       for _ in $(seq 10); do
         sleep 0.5
-        if xdotool search --all --onlyvisible --pid "$pid" --name '^Sparvik Help - ' >/dev/null
+        if xdotool search --all --onlyvisible --pid "$pid" --name '^Sparvik Help.' >/dev/null
         then
           status=0
           break 2
