@@ -454,9 +454,10 @@ Ext Ln(double x) {
   // ln(m / c) = 2 atanh(s), |s| < 0.0116; m - c and m + c are exact.
   const Ext s = (m - c) / (m + c);
   const Ext s2 = s * s;
-  const Ext p =
-      2.0L * s +
-      s * s2 * (2.0L / 3 + s2 * (2.0L / 5 + s2 * (2.0L / 7 + s2 * (2.0L / 9 + s2 * (2.0L / 11)))));
+  const Ext s4 = s2 * s2;  // Estrin's scheme: shorter chains of dependent operations
+  // Past the first, the coefficients need no more than double precision.
+  const Ext q = (2.0L / 3 + s2 * (2.0 / 5)) + s4 * ((2.0 / 7 + s2 * (2.0 / 9)) + s4 * (2.0 / 11));
+  const Ext p = 2.0L * s + (s * s2) * q;
   const Ext kk = k;
   // k * kLn2Hi and its sum with kLnHi[j] are exact.
   return (kk * kLn2Hi + kLnHi[j]) + ((kk * kLn2Lo + kLnLo[j]) + p);
@@ -476,8 +477,9 @@ Ext Exp(double x) {
   const auto e = static_cast<int>(k >> 6);
   const Ext r2 = r * r;
   const Ext r4 = r2 * r2;
-  const Ext p = r + r2 * (1.0L / 2 + r * (1.0L / 6)) +
-                r4 * ((1.0L / 24 + r * (1.0L / 120)) + r2 * (1.0L / 720 + r * (1.0L / 5040)));
+  // Terms from r^3 on are below 2^-25 of the result: double coefficients are plenty.
+  const Ext p = r + r2 * (0.5L + r * (1.0 / 6)) +
+                r4 * ((1.0 / 24 + r * (1.0 / 120)) + r2 * (1.0 / 720 + r * (1.0 / 5040)));
   const Ext v = kExpHi[j] + (kExpLo[j] + kExpHi[j] * p);
   // One rounding only, also where the result is an extended denormal.
   if (e >= -1022 && e <= 1023) [[likely]]
@@ -487,28 +489,49 @@ Ext Exp(double x) {
   return v * Pow2(e);
 }
 
-Ext Atan(Ext x) {
+namespace {
+
+// The arc tangent proper, always inlined into ArcSin so that its extended argument stays on the
+// FPU stack instead of going through memory.
+[[gnu::always_inline]] inline Ext AtanOf(Ext x) {
   if (std::isnan(x)) [[unlikely]]
     return x;
-  // atan(a) for a > 1 is pi/2 - atan(1/a); then atan(b) = atan(c) + atan(t) with c = j/64
-  // nearest to b and t = (b - c) / (1 + b * c), |t| <= 3/128; b - c is exact.
+  const bool negative = std::signbit(x);
+  // atan(a) for a > 1 is pi/2 - atan(1/a). Below 3/128 the series in a itself converges fast
+  // enough; above, atan(b) = atan(c) + atan(t) with c = j/64 nearest to b and
+  // t = (b - c) / (1 + b * c), |t| <= 1/128, where b - c is exact. Starting the table at 2/64
+  // keeps that sum from cancelling half its bits.
   Ext a = std::fabs(x);
   const bool above1 = a > 1.0L;
   if (above1) a = 1.0L / a;
-  auto j = static_cast<int>(static_cast<double>(a) * 64.0 + 0.5);
-  if (j == 1) j = 0;  // as in Ln: no cancelling sum next to 0, the series reaches 3/128
-  const Ext c = j * 0x1p-6L;
-  const Ext t = (a - c) / (1.0L + a * c);
-  const Ext t2 = t * t;
-  const Ext p =
-      t + t * t2 *
-              (-1.0L / 3 +
-               t2 * (1.0L / 5 +
-                     t2 * (-1.0L / 7 + t2 * (1.0L / 9 + t2 * (-1.0L / 11 + t2 * (1.0L / 13))))));
+  // 64 a rounded to an integer on the FPU itself (64 a is exact, the sum rounds to integers).
+  const Ext j64 = (a * 64.0L + 0x1.8p63L) - 0x1.8p63L;
+  int j = 0;
+  Ext p;
+  if (j64 <= 1.0L) {
+    const Ext a2 = a * a;
+    const Ext a4 = a2 * a2;  // Estrin's scheme: shorter chains of dependent operations
+    const Ext q = (-1.0L / 3 + a2 * (1.0 / 5)) +
+                  a4 * ((-1.0 / 7 + a2 * (1.0 / 9)) + a4 * (-1.0 / 11 + a2 * (1.0 / 13)));
+    p = a + (a * a2) * q;
+  } else {
+    j = static_cast<int>(static_cast<double>(j64));
+    const Ext c = j64 * 0x1p-6L;
+    const Ext t = (a - c) / (1.0L + a * c);
+    const Ext t2 = t * t;
+    const Ext t4 = t2 * t2;
+    // Past the first, the coefficients need no more than double precision.
+    const Ext q = (-1.0L / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9));
+    p = t + (t * t2) * q;
+  }
   const Ext r = above1 ? (kPiBy2Hi - kAtanHi[j]) + ((kPiBy2Lo - kAtanLo[j]) - p)
                        : kAtanHi[j] + (kAtanLo[j] + p);
-  return std::signbit(x) ? -r : r;
+  return negative ? -r : r;
 }
+
+}  // namespace
+
+Ext Atan(Ext x) { return AtanOf(x); }
 
 double Log10(double x) {
   try {
@@ -552,7 +575,7 @@ double ArcSin(double x) {
     return 0.0;
   }
   const Ext s = Sqrt(Sub(1.0L, Mul(x, x)));
-  return ToDouble(Atan(Div(x, s)));
+  return ToDouble(AtanOf(Div(x, s)));
 }
 
 }  // namespace internal

@@ -112,8 +112,10 @@ inline constexpr Ext kDoubleOverflow = 0x1.fffffffffffff8p1023L;
 // Rounding to double: a finite value that rounds beyond the double range overflows. Infinities
 // and NaN round to themselves, tiny values to denormals or zero, all without a failure.
 inline double ToDouble(Ext x) {
-  if (std::fabs(x) >= kDoubleOverflow) [[unlikely]] {
-    if (!std::isinf(x)) Fail(FpFaultKind::Overflow);
+  // The quick test is against the largest double, a constant the FPU loads fast; only values
+  // past it (and NaN) meet the exact limit.
+  if (!(std::fabs(x) <= std::numeric_limits<double>::max())) [[unlikely]] {
+    if (std::fabs(x) >= kDoubleOverflow && !std::isinf(x)) Fail(FpFaultKind::Overflow);
   }
   return static_cast<double>(x);
 }
