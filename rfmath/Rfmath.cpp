@@ -468,7 +468,7 @@ Ext Exp(double x) {
     Fail(FpFaultKind::InvalidOperation);
   if (std::isnan(x)) [[unlikely]]
     return x;
-  // x = (64 * m + j) * ln2/64 + r with |r| <= ln2/128; |k| < 2^21 after the test above.
+  // x = k * ln2/64 + r with k = 64 e + j and |r| <= ln2/128; |k| < 2^21 after the test above.
   const double kd = (x * k64ByLn2 + 0x1.8p52) - 0x1.8p52;
   const auto k = static_cast<std::int64_t>(kd);
   const Ext kf = kd;
@@ -621,7 +621,8 @@ double SWRtoRC(double swr) {
   }
 }
 
-// No guard: from rl = 98641.48 dB on the exponential fails and the failure goes to the caller.
+// No guard: from rl = 98641.51 dB on (ln(10) * rl * 0.05 >= 11356.5234) the exponential fails
+// and the failure goes to the caller.
 double RLtoRC(double rl) {
   if (Lt(rl, 0.0L)) {
     MathError = true;
@@ -630,7 +631,8 @@ double RLtoRC(double rl) {
   return Power(10.0, ToDouble(Mul(rl, -0.05L)));
 }
 
-// No guard: from ml = 49320.74 dB on the exponential fails and the failure goes to the caller.
+// No guard: from ml = 49320.75 dB on (ln(10) * ml * 0.1 >= 11356.5234) the exponential fails
+// and the failure goes to the caller.
 double MLtoRC(double ml) {
   if (Lt(ml, 0.0L)) {
     MathError = true;
