@@ -6,14 +6,15 @@
 #include <algorithm>
 
 #include "app/Constants.h"
-#include "app/Widgets.h"
 
 namespace sparvik {
 
-ConstantsView::ConstantsView(QWidget* parent) : QWidget(parent) {
+ConstantsView::ConstantsView(QWidget* parent) : LazyPage(parent) {
   setObjectName(QStringLiteral("ConstantsView"));
   setAccessibleName(QStringLiteral("Fundamental Constants"));
+}
 
+void ConstantsView::BuildControls() {
   auto* grid = new QGridLayout(this);
   grid->addWidget(new TitleLabel(this, "Label24", QStringLiteral("Fundamental Constants")), 0, 0);
 
@@ -42,6 +43,7 @@ ConstantsView::ConstantsView(QWidget* parent) : QWidget(parent) {
 }
 
 std::vector<std::string> ConstantsView::Lines() const {
+  if (ConstantsList == nullptr) return sparvik::ConstantsList;
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(ConstantsList->count()));
   for (int row = 0; row < ConstantsList->count(); ++row)

@@ -24,10 +24,26 @@ int WidestText(const QFontMetrics& metrics, std::initializer_list<const char*> t
 
 }  // namespace
 
-LogLinView::LogLinView(QWidget* parent) : QWidget(parent) {
+LogLinView::LogLinView(QWidget* parent) : LazyPage(parent) {
   setObjectName(QStringLiteral("LogLinView"));
   setAccessibleName(QStringLiteral("Log <=> Linear"));
+}
 
+void LogLinView::SetLogLinInput(const QString& text) {
+  if (LogLinInput != nullptr)
+    LogLinInput->setText(text);
+  else if (SetEditText(page_.LogLinInput, text))
+    LogLinInputChange();
+}
+
+void LogLinView::SetInputUnits(int index) {
+  if (InputUnits != nullptr)
+    InputUnits->setCurrentIndex(index);
+  else
+    page_.InputUnits = ListIndex(index, InputUnitsItems.size());
+}
+
+void LogLinView::BuildControls() {
   auto* grid = new QGridLayout(this);
   auto* titleRow = new QHBoxLayout;
   auto* refl2Err = new ErrorPanel(this, "Refl2Err");
@@ -39,10 +55,12 @@ LogLinView::LogLinView(QWidget* parent) : QWidget(parent) {
   grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
 
   LogLinInput = new ExitEdit(this, "LogLinInput", QStringLiteral("Number to convert"));
+  LogLinInput->setText(QString::fromStdString(page_.LogLinInput));
   auto* llUnit = MakeLabel(this, "LLUnit", {}, QStringLiteral("Input unit"));
   InputUnits = new DropDownList(this, "InputUnits", QStringLiteral("Input unit"));
   for (std::string_view item : InputUnitsItems)
     InputUnits->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  InputUnits->setCurrentIndex(page_.InputUnits);
   InputUnits->setToolTip(QStringLiteral("Select Input Parameter"));
   auto* label19 = MakeLabel(this, "Label19", QStringLiteral("Enter:"), {});
   label19->setBuddy(LogLinInput);
@@ -117,8 +135,11 @@ void LogLinView::LogLinInputChange() {
 }
 
 void LogLinView::RunLogLinInputChange() {
-  page_.LogLinInput = LogLinInput->text().toStdString();
-  page_.InputUnits = InputUnits->currentIndex();
+  // Without the controls the model already holds what they would.
+  if (LogLinInput != nullptr) {
+    page_.LogLinInput = LogLinInput->text().toStdString();
+    page_.InputUnits = InputUnits->currentIndex();
+  }
   try {
     page_.LogLinInputChange();
   } catch (...) {

@@ -8,12 +8,17 @@
 
 namespace sparvik {
 
-class LogLinView : public QWidget {
+class LogLinView : public LazyPage {
  public:
   explicit LogLinView(QWidget* parent = nullptr);
 
   const LogLinPage& Model() const { return page_; }
   TErrPanel& ErrPanel() { return page_.Refl2Err; }
+
+  // What the program assigns, with or without the controls: a new text runs the page as the
+  // edit's change event does; choosing an item runs nothing.
+  void SetLogLinInput(const QString& text);
+  void SetInputUnits(int index);
 
   // The event handler: the model run from the widgets' inputs, faults reported.
   void LogLinInputChange();
@@ -21,8 +26,12 @@ class LogLinView : public QWidget {
   void RunLogLinInputChange();
   void ShowOutputs() { outputs_.Copy(); }
 
+  // Null until the page is built.
   ExitEdit* LogLinInput = nullptr;
   DropDownList* InputUnits = nullptr;
+
+ protected:
+  void BuildControls() override;
 
  private:
   LogLinPage page_;

@@ -25,10 +25,33 @@ constexpr int kPanelColumns = 13;  // a little wider than the ten characters of 
 
 }  // namespace
 
-MismatchView::MismatchView(QWidget* parent) : QWidget(parent) {
+MismatchView::MismatchView(QWidget* parent) : LazyPage(parent) {
   setObjectName(QStringLiteral("MismatchView"));
   setAccessibleName(QStringLiteral("Mismatch Error Limits"));
+}
 
+void MismatchView::SetMis1Input(const QString& text) {
+  if (Mis1Input != nullptr)
+    Mis1Input->setText(text);
+  else if (SetEditText(page_.Mis1Input, text))
+    Mis1InputChange();
+}
+
+void MismatchView::SetMis2Input(const QString& text) {
+  if (Mis2Input != nullptr)
+    Mis2Input->setText(text);
+  else if (SetEditText(page_.Mis2Input, text))
+    Mis1InputChange();
+}
+
+void MismatchView::SetParmChoice2(int index) {
+  if (ParmChoice2 != nullptr)
+    ParmChoice2->setCurrentIndex(index);
+  else
+    page_.ParmChoice2 = ListIndex(index, ParmChoiceItems.size());
+}
+
+void MismatchView::BuildControls() {
   auto* grid = new QGridLayout(this);
   auto* titleRow = new QHBoxLayout;
   auto* refl1Err = new ErrorPanel(this, "Refl1Err");
@@ -42,11 +65,14 @@ MismatchView::MismatchView(QWidget* parent) : QWidget(parent) {
 
   Mis1Input = new ExitEdit(this, "Mis1Input", QStringLiteral("First value"));
   Mis2Input = new ExitEdit(this, "Mis2Input", QStringLiteral("Second value"));
+  Mis1Input->setText(QString::fromStdString(page_.Mis1Input));
+  Mis2Input->setText(QString::fromStdString(page_.Mis2Input));
   auto* mlUnit1 = MakeLabel(this, "MLUnit1", {}, QStringLiteral("First value unit"));
   auto* mlUnit2 = MakeLabel(this, "MLUnit2", {}, QStringLiteral("Second value unit"));
   ParmChoice2 = new DropDownList(this, "ParmChoice2", QStringLiteral("Input parameter"));
   for (std::string_view item : ParmChoiceItems)
     ParmChoice2->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  ParmChoice2->setCurrentIndex(page_.ParmChoice2);
   ParmChoice2->setToolTip(QStringLiteral("Select Input Parameter"));
   auto* label17 = MakeLabel(this, "Label17", QStringLiteral("Enter:"), {});
   label17->setBuddy(Mis1Input);
@@ -120,9 +146,12 @@ void MismatchView::Mis1InputChange() {
 }
 
 void MismatchView::RunMis1InputChange() {
-  page_.Mis1Input = Mis1Input->text().toStdString();
-  page_.Mis2Input = Mis2Input->text().toStdString();
-  page_.ParmChoice2 = ParmChoice2->currentIndex();
+  // Without the controls the model already holds what they would.
+  if (Mis1Input != nullptr) {
+    page_.Mis1Input = Mis1Input->text().toStdString();
+    page_.Mis2Input = Mis2Input->text().toStdString();
+    page_.ParmChoice2 = ParmChoice2->currentIndex();
+  }
   try {
     page_.Mis1InputChange();
   } catch (...) {

@@ -8,12 +8,18 @@
 
 namespace sparvik {
 
-class MismatchView : public QWidget {
+class MismatchView : public LazyPage {
  public:
   explicit MismatchView(QWidget* parent = nullptr);
 
   const MismatchPage& Model() const { return page_; }
   TErrPanel& ErrPanel() { return page_.Refl1Err; }
+
+  // What the program assigns, with or without the controls: a new text runs the page as the
+  // edit's change event does; choosing an item runs nothing.
+  void SetMis1Input(const QString& text);
+  void SetMis2Input(const QString& text);
+  void SetParmChoice2(int index);
 
   // The event handler: the model run from the widgets' inputs, faults reported.
   void Mis1InputChange();
@@ -21,9 +27,13 @@ class MismatchView : public QWidget {
   void RunMis1InputChange();
   void ShowOutputs() { outputs_.Copy(); }
 
+  // Null until the page is built.
   ExitEdit* Mis1Input = nullptr;
   ExitEdit* Mis2Input = nullptr;
   DropDownList* ParmChoice2 = nullptr;
+
+ protected:
+  void BuildControls() override;
 
  private:
   MismatchPage page_;

@@ -61,6 +61,8 @@ TReflect::TReflect() {
 
   BuildMenu();
   Guarded(this, [this] { FormCreate(); });
+  // The first page shows at once; its controls take the texts start-up left in its model.
+  BuildPage(0);
 
   // The layout widens this when the fonts need more room; the window is centred once shown,
   // when that size is known, rather than laying all four pages out twice.
@@ -134,23 +136,23 @@ void TReflect::BuildMenu() {
 void TReflect::FormCreate() {
   SetPageIndex(0);
   // A selection the program makes runs no handler: only QComboBox::activated is bound.
-  returnLoss_->ParmChoice->setCurrentIndex(0);
-  mismatch_->ParmChoice2->setCurrentIndex(0);
-  logLin_->InputUnits->setCurrentIndex(0);
-  // Each assignment of a new text runs the page through the edit's change event.
-  returnLoss_->InputNum->setText(QStringLiteral("1.1"));
-  returnLoss_->CouplerDirect->setText(QStringLiteral("30"));
+  returnLoss_->SetParmChoice(0);
+  mismatch_->SetParmChoice2(0);
+  logLin_->SetInputUnits(0);
+  // Each assignment of a new text runs the page as the edit's change event does.
+  returnLoss_->SetInputNum(QStringLiteral("1.1"));
+  returnLoss_->SetCouplerDirect(QStringLiteral("30"));
   Guarded(this, [] { LoadSettings(); });
   SetHintsEnabled(sparvik::HelpHints);
   HelpHints->setChecked(sparvik::HelpHints);
   InputNumChange();
-  logLin_->LogLinInput->setText(QStringLiteral("1.1"));
-  logLin_->InputUnits->setCurrentIndex(0);
+  logLin_->SetLogLinInput(QStringLiteral("1.1"));
+  logLin_->SetInputUnits(0);
   LogLinInputChange();
   rfmath::MathError = false;
   // The first run stops at the still empty second input; the second computes the page.
-  mismatch_->Mis1Input->setText(QStringLiteral("1.1"));
-  mismatch_->Mis2Input->setText(QStringLiteral("1.1"));
+  mismatch_->SetMis1Input(QStringLiteral("1.1"));
+  mismatch_->SetMis2Input(QStringLiteral("1.1"));
   TErrPanel* panels[] = {&returnLoss_->ErrPanel(), &mismatch_->ErrPanel(), &logLin_->ErrPanel()};
   for (TErrPanel* panel : panels) panel->SetErrorMessage("Math Error");
   for (TErrPanel* panel : panels) panel->ClearErrorMessage();
@@ -168,6 +170,19 @@ void TReflect::closeEvent(QCloseEvent* event) {
 int TReflect::PageIndex() const { return TabbedNotebook1->currentIndex(); }
 
 void TReflect::SetPageIndex(int index) { TabbedNotebook1->setCurrentIndex(index); }
+
+void TReflect::BuildPage(int index) {
+  if (auto* page = dynamic_cast<LazyPage*>(TabbedNotebook1->widget(index))) page->Build();
+}
+
+void TReflect::BuildPages() {
+  for (int index = 0; index < TabbedNotebook1->count(); ++index) BuildPage(index);
+}
+
+bool TReflect::PageBuilt(int index) const {
+  auto* page = dynamic_cast<const LazyPage*>(TabbedNotebook1->widget(index));
+  return page != nullptr && page->Built();
+}
 
 const ReturnLossPage& TReflect::ReturnLoss() const { return returnLoss_->Model(); }
 const MismatchPage& TReflect::Mismatch() const { return mismatch_->Model(); }

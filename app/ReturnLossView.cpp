@@ -27,10 +27,33 @@ constexpr int kPanelColumns = 10;  // FormatResult pads every number to ten char
 
 }  // namespace
 
-ReturnLossView::ReturnLossView(QWidget* parent) : QWidget(parent) {
+ReturnLossView::ReturnLossView(QWidget* parent) : LazyPage(parent) {
   setObjectName(QStringLiteral("ReturnLossView"));
   setAccessibleName(QStringLiteral("Return Loss Calculator"));
+}
 
+void ReturnLossView::SetInputNum(const QString& text) {
+  if (InputNum != nullptr)
+    InputNum->setText(text);
+  else if (SetEditText(page_.InputNum, text))
+    InputNumChange();
+}
+
+void ReturnLossView::SetCouplerDirect(const QString& text) {
+  if (CouplerDirect != nullptr)
+    CouplerDirect->setText(text);
+  else if (SetEditText(page_.CouplerDirect, text))
+    InputNumChange();
+}
+
+void ReturnLossView::SetParmChoice(int index) {
+  if (ParmChoice != nullptr)
+    ParmChoice->setCurrentIndex(index);
+  else
+    page_.ParmChoice = ListIndex(index, ParmChoiceItems.size());
+}
+
+void ReturnLossView::BuildControls() {
   auto* grid = new QGridLayout(this);
   auto* titleRow = new QHBoxLayout;
   auto* refl0Err = new ErrorPanel(this, "Refl0Err");
@@ -42,13 +65,16 @@ ReturnLossView::ReturnLossView(QWidget* parent) : QWidget(parent) {
   grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
 
   InputNum = new ExitEdit(this, "InputNum", QStringLiteral("Input value"));
+  InputNum->setText(QString::fromStdString(page_.InputNum));
   auto* inputUnit = MakeLabel(this, "InputUnit", {}, QStringLiteral("Input unit"));
   ParmChoice = new DropDownList(this, "ParmChoice", QStringLiteral("Input parameter"));
   for (std::string_view item : ParmChoiceItems)
     ParmChoice->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  ParmChoice->setCurrentIndex(page_.ParmChoice);
   ParmChoice->setToolTip(QStringLiteral("Select Input Parameter"));
   auto* label20 = MakeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
   CouplerDirect = new ExitEdit(this, "CouplerDirect", QStringLiteral("Coupler directivity"));
+  CouplerDirect->setText(QString::fromStdString(page_.CouplerDirect));
   CouplerDirect->setToolTip(QStringLiteral("Enter Coupler Directivity"));
   label20->setBuddy(CouplerDirect);
   auto* label21 =
@@ -158,9 +184,12 @@ void ReturnLossView::InputNumChange() {
 }
 
 void ReturnLossView::RunInputNumChange() {
-  page_.InputNum = InputNum->text().toStdString();
-  page_.CouplerDirect = CouplerDirect->text().toStdString();
-  page_.ParmChoice = ParmChoice->currentIndex();
+  // Without the controls the model already holds what they would.
+  if (InputNum != nullptr) {
+    page_.InputNum = InputNum->text().toStdString();
+    page_.CouplerDirect = CouplerDirect->text().toStdString();
+    page_.ParmChoice = ParmChoice->currentIndex();
+  }
   try {
     page_.InputNumChange();
   } catch (...) {

@@ -8,12 +8,18 @@
 
 namespace sparvik {
 
-class ReturnLossView : public QWidget {
+class ReturnLossView : public LazyPage {
  public:
   explicit ReturnLossView(QWidget* parent = nullptr);
 
   const ReturnLossPage& Model() const { return page_; }
   TErrPanel& ErrPanel() { return page_.Refl0Err; }
+
+  // What the program assigns, with or without the controls: a new text runs the page as the
+  // edit's change event does; choosing an item runs nothing.
+  void SetInputNum(const QString& text);
+  void SetCouplerDirect(const QString& text);
+  void SetParmChoice(int index);
 
   // The event handler: the model run from the widgets' inputs, faults reported.
   void InputNumChange();
@@ -22,9 +28,13 @@ class ReturnLossView : public QWidget {
   // Shows whatever of the model changed since the widgets last showed it.
   void ShowOutputs() { outputs_.Copy(); }
 
+  // Null until the page is built.
   ExitEdit* InputNum = nullptr;
   DropDownList* ParmChoice = nullptr;
   ExitEdit* CouplerDirect = nullptr;
+
+ protected:
+  void BuildControls() override;
 
  private:
   ReturnLossPage page_;

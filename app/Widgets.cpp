@@ -5,8 +5,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPalette>
+#include <QShowEvent>
 #include <algorithm>
+#include <utility>
 
 namespace sparvik {
 
@@ -34,6 +37,27 @@ QFont FixedPitchFont() {
     return system;
   }());
   return *font;
+}
+
+void LazyPage::Build() {
+  if (built_) return;
+  built_ = true;
+  BuildControls();
+  if (!isVisible()) return;
+  // Controls made inside a visible page stay hidden until told; lay them out before they show.
+  if (QLayout* controls = layout()) controls->activate();
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
+}
+
+void LazyPage::setVisible(bool visible) {
+  // Turned to while the window is hidden, the page waits until it is really shown.
+  if (visible && !built_ && parentWidget() != nullptr && parentWidget()->isVisible()) Build();
+  QWidget::setVisible(visible);
+}
+
+void LazyPage::showEvent(QShowEvent* event) {
+  Build();
+  QWidget::showEvent(event);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
@@ -148,11 +172,22 @@ bool LeavesControl(const QFocusEvent& event) {
   }
 }
 
+bool SetEditText(std::string& field, const QString& text) {
+  std::string taken = text.left(kEditMaxLength).toStdString();
+  if (taken == field) return false;
+  field = std::move(taken);
+  return true;
+}
+
+int ListIndex(int index, std::size_t count) {
+  return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
+}
+
 ExitEdit::ExitEdit(QWidget* parent, const char* name, const QString& accessibleName)
     : QLineEdit(parent) {
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
-  setMaxLength(255);
+  setMaxLength(kEditMaxLength);
 }
 
 void ExitEdit::focusOutEvent(QFocusEvent* event) {

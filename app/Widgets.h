@@ -5,12 +5,36 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class QFocusEvent;
+class QShowEvent;
 
 namespace sparvik {
+
+// A notebook page whose controls are made when it is first shown, or when the program asks for
+// them: start-up pays only for the page it shows. Meanwhile the page's model holds every text,
+// and the controls, once made, take the model's current texts.
+class LazyPage : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  void Build();  // makes the controls, once
+  bool Built() const { return built_; }
+
+  // Made just before the page turns visible, so it is laid out and shown like any other.
+  void setVisible(bool visible) override;
+
+ protected:
+  virtual void BuildControls() = 0;
+  // A page that is current when its window is first shown is shown without setVisible.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool built_ = false;
+};
 
 // The platform's fixed-pitch font: results are blank-padded to a width, so they line up only
 // when every character is as wide as the next.
@@ -59,7 +83,17 @@ class ErrorPanel : public QLabel {
   int messageWidth_ = 0;
 };
 
-// A one-line edit of at most 255 characters that tells when the user leaves it.
+// The most characters an edit holds.
+inline constexpr int kEditMaxLength = 255;
+
+// A program's assignment to an edit not made yet, taken as the edit would take it: cut to
+// kEditMaxLength. True when the text changed, when the edit would have signalled it.
+bool SetEditText(std::string& field, const QString& text);
+
+// A program's choice in a list not made yet: an index outside the items selects none (-1).
+int ListIndex(int index, std::size_t count);
+
+// A one-line edit of at most kEditMaxLength characters that tells when the user leaves it.
 class ExitEdit : public QLineEdit {
   Q_OBJECT
 

@@ -180,8 +180,11 @@ class WindowTest : public ::testing::Test {
     return *window;
   }
 
+  // Looks a control up on any page; a page's controls are made when first shown, so this makes
+  // those of every page first, as a person turning to the page would.
   template <class Widget>
   Widget* Find(const char* name) const {
+    window->BuildPages();
     auto* widget = window->findChild<Widget*>(QLatin1String(name));
     if (widget == nullptr) ADD_FAILURE() << "no control named " << name;
     return widget;
