@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLayout>
 #include <QPalette>
 #include <QShowEvent>
@@ -60,6 +61,19 @@ void LazyPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+int FixedTextWidth(const QWidget& widget, const QString& text) {
+  // Never freed, as the fixed-pitch font: the program's few texts and fonts keep it small.
+  static auto* const widths = new QHash<QString, int>;
+  const QString key = widget.font().key() + QLatin1Char('\n') +
+                      QString::number(widget.logicalDpiX()) + QLatin1Char('x') +
+                      QString::number(widget.logicalDpiY()) + QLatin1Char('\n') + text;
+  auto known = widths->constFind(key);
+  if (known != widths->constEnd()) return *known;
+  const int width = widget.fontMetrics().horizontalAdvance(text);
+  widths->insert(key, width);
+  return width;
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName) {
   auto* label = new QLabel(text, parent);
@@ -104,19 +118,15 @@ ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& acces
   colours.setColor(QPalette::WindowText, Qt::black);
   setPalette(colours);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  MeasureColumns();
-}
-
-void ResultPanel::MeasureColumns() {
-  columnsWidth_ = fontMetrics().horizontalAdvance(QString(columns_, QLatin1Char('0')));
 }
 
 void ResultPanel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) MeasureColumns();
+  if (event->type() == QEvent::FontChange) columnsWidth_ = -1;
   QLabel::changeEvent(event);
 }
 
 QSize ResultPanel::minimumSizeHint() const {
+  if (columnsWidth_ < 0) columnsWidth_ = FixedTextWidth(*this, QString(columns_, QLatin1Char('0')));
   const QSize text = QLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin()) + 4;
   return {std::max(text.width(), columnsWidth_ + frame), text.height()};
@@ -137,21 +147,17 @@ ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : QLabel(parent) {
   colours.setColor(QPalette::WindowText, Qt::red);
   setPalette(colours);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  MeasureMessage();
-}
-
-void ErrorPanel::MeasureMessage() {
-  const QFontMetrics metrics = fontMetrics();
-  messageWidth_ =
-      metrics.horizontalAdvance(QStringLiteral("Math Error")) + 2 * metrics.averageCharWidth();
 }
 
 void ErrorPanel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) MeasureMessage();
+  if (event->type() == QEvent::FontChange) messageWidth_ = -1;
   QLabel::changeEvent(event);
 }
 
 QSize ErrorPanel::minimumSizeHint() const {
+  if (messageWidth_ < 0)
+    messageWidth_ =
+        FixedTextWidth(*this, QStringLiteral("Math Error")) + 2 * fontMetrics().averageCharWidth();
   // Wide enough for "Math Error" whatever shows; a longer message widens it (the text's hint).
   const QSize text = QLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin());

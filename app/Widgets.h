@@ -40,6 +40,10 @@ class LazyPage : public QWidget {
 // when every character is as wide as the next.
 QFont FixedPitchFont();
 
+// The width of a fixed text in a widget's font. Measured once per font and screen resolution:
+// the pages' many panels share a few such texts, and shaping a text is not free.
+int FixedTextWidth(const QWidget& widget, const QString& text);
+
 // A plain label, named after its control.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName);
@@ -62,9 +66,8 @@ class ResultPanel : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
-  void MeasureColumns();
   int columns_;
-  int columnsWidth_ = 0;  // measured once per font: the layout asks for the hint often
+  mutable int columnsWidth_ = -1;  // measured on first need per font: the layout asks often
 };
 
 // The error panel: red text on a raised panel, sized for "Math Error" so the page does not move
@@ -79,8 +82,7 @@ class ErrorPanel : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
-  void MeasureMessage();
-  int messageWidth_ = 0;
+  mutable int messageWidth_ = -1;  // measured on first need per font
 };
 
 // The most characters an edit holds.
