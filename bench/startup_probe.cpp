@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "about/ProgramPicture.h"
 #include "app/Reflmain.h"
 
 namespace {
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   if (child != nullptr) {
+    // The program's icon, as its main() sets it before the window: the icon is the program's
+    // start-up cost too, though drawn only when the platform asks for it.
+    if (std::strcmp(child, "main") == 0) QApplication::setWindowIcon(sparvik::ProgramIcon());
     std::unique_ptr<QMainWindow> window;
     QElapsedTimer clock;
     clock.start();

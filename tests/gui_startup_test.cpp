@@ -5,8 +5,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTabWidget>
 
+#include "about/ProgramPicture.h"
 #include "app/Constants.h"
 #include "gui_window_fixture.h"
 
@@ -264,6 +266,52 @@ TEST_F(WindowStartup, ResultPanelsErrorPanelsAndTitlesLookTheirPart) {
   EXPECT_EQ(title->text(), "Mismatch Error Limits Calculator");
   EXPECT_TRUE(title->font().bold());
   EXPECT_GT(QFontInfo(title->font()).pixelSize(), QFontInfo(panel->font()).pixelSize());
+}
+
+// The window icon is drawn when a size is asked for, not all at start-up; what it draws is the
+// program's picture all the same.
+TEST(ProgramIconOnDemand, DrawsThePictureSquareAtTheSizeAskedForAndKeepsIt) {
+  const QIcon icon = ProgramIcon();
+  ASSERT_FALSE(icon.isNull());
+  struct Asked {
+    QSize size;
+    int side;
+  };
+  for (const Asked& asked :
+       {Asked{{48, 48}, 48}, Asked{{40, 20}, 20}, Asked{{20, 40}, 20}, Asked{{300, 300}, 300}}) {
+    const QPixmap drawn = icon.pixmap(asked.size, 1.0);
+    ASSERT_EQ(drawn.size(), QSize(asked.side, asked.side)) << asked.size.width();
+    EXPECT_EQ(drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              ProgramPicture(QSize(asked.side, asked.side))
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << asked.size.width();
+  }
+  EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).cacheKey(), icon.pixmap(QSize(32, 32), 1.0).cacheKey());
+  EXPECT_TRUE(icon.pixmap(QSize(0, 0), 1.0).isNull());
+}
+
+TEST(ProgramIconOnDemand, DisabledLooksDifferentAndPaintingCentresIt) {
+  const QIcon icon = ProgramIcon();
+  const QImage normal = icon.pixmap(QSize(32, 32), 1.0).toImage();
+  const QImage disabled = icon.pixmap(QSize(32, 32), 1.0, QIcon::Disabled).toImage();
+  EXPECT_EQ(disabled.size(), QSize(32, 32));
+  EXPECT_NE(disabled.convertToFormat(QImage::Format_ARGB32),
+            normal.convertToFormat(QImage::Format_ARGB32));
+
+  QImage canvas(QSize(64, 32), QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  {
+    QPainter painter(&canvas);
+    icon.paint(&painter, canvas.rect());
+  }
+  // A 32 x 32 picture in the middle of a 64 x 32 box: the sides stay empty.
+  for (int y = 0; y < 32; ++y) {
+    EXPECT_EQ(qAlpha(canvas.pixel(5, y)), 0) << y;
+    EXPECT_EQ(qAlpha(canvas.pixel(58, y)), 0) << y;
+  }
+  EXPECT_EQ(canvas.copy(16, 0, 32, 32),
+            normal.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 }  // namespace
