@@ -4,27 +4,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numbers>
 
 #include "rfmath/RfmathInternal.h"
 
 namespace rfmath {
 
 using internal::Add;
-using internal::ArcSin;
-using internal::Atan;
 using internal::Div;
 using internal::Eq;
-using internal::Exp;
 using internal::Ext;
 using internal::Gt;
 using internal::kLn10;
 using internal::Le;
-using internal::Ln;
-using internal::Log10;
 using internal::Lt;
 using internal::Mul;
-using internal::Power;
 using internal::Sqrt;
 using internal::Sub;
 using internal::ToDouble;
@@ -429,7 +422,9 @@ Ext Pow2(int e) {
 
 }  // namespace
 
-Ext Ln(double x) {
+namespace {
+
+[[gnu::always_inline]] inline Ext LnOf(double x) {
   if (!(x > 0.0)) [[unlikely]] {
     if (std::isnan(x)) return x;
     Fail(FpFaultKind::InvalidOperation);
@@ -463,11 +458,14 @@ Ext Ln(double x) {
   return (kk * kLn2Hi + kLnHi[j]) + ((kk * kLn2Lo + kLnLo[j]) + p);
 }
 
-Ext Exp(double x) {
-  if (std::fabs(Ext{x}) * std::numbers::log2e_v<Ext> >= 16384.0L) [[unlikely]]
+[[gnu::always_inline]] inline Ext ExpOf(double x) {
+  // |x| * log2(e) >= 16384 in extended precision holds exactly for the doubles from this one
+  // on; a double compare is all the test needs.
+  constexpr double kLimit = 0x1.62e42fefa39fp+13;  // 11356.523406294145
+  if (!(std::fabs(x) < kLimit)) [[unlikely]] {
+    if (std::isnan(x)) return x;
     Fail(FpFaultKind::InvalidOperation);
-  if (std::isnan(x)) [[unlikely]]
-    return x;
+  }
   // x = k * ln2/64 + r with k = 64 e + j and |r| <= ln2/128; |k| < 2^21 after the test above.
   const double kd = (x * k64ByLn2 + 0x1.8p52) - 0x1.8p52;
   const auto k = static_cast<std::int64_t>(kd);
@@ -489,19 +487,20 @@ Ext Exp(double x) {
   return v * Pow2(e);
 }
 
+}  // namespace
+
+Ext Ln(double x) { return LnOf(x); }
+
+Ext Exp(double x) { return ExpOf(x); }
+
 namespace {
 
-// The arc tangent proper, always inlined into ArcSin so that its extended argument stays on the
-// FPU stack instead of going through memory.
-[[gnu::always_inline]] inline Ext AtanOf(Ext x) {
-  if (std::isnan(x)) [[unlikely]]
-    return x;
-  const bool negative = std::signbit(x);
+// The arc tangent of a positive value.
+[[gnu::always_inline]] inline Ext AtanPositive(Ext a) {
   // atan(a) for a > 1 is pi/2 - atan(1/a). Below 3/128 the series in a itself converges fast
   // enough; above, atan(b) = atan(c) + atan(t) with c = j/64 nearest to b and
   // t = (b - c) / (1 + b * c), |t| <= 1/128, where b - c is exact. Starting the table at 2/64
   // keeps that sum from cancelling half its bits.
-  Ext a = std::fabs(x);
   const bool above1 = a > 1.0L;
   if (above1) a = 1.0L / a;
   // 64 a rounded to an integer on the FPU itself (64 a is exact, the sum rounds to integers).
@@ -524,18 +523,31 @@ namespace {
     const Ext q = (-1.0L / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9));
     p = t + (t * t2) * q;
   }
-  const Ext r = above1 ? (kPiBy2Hi - kAtanHi[j]) + ((kPiBy2Lo - kAtanLo[j]) - p)
-                       : kAtanHi[j] + (kAtanLo[j] + p);
-  return negative ? -r : r;
+  return above1 ? (kPiBy2Hi - kAtanHi[j]) + ((kPiBy2Lo - kAtanLo[j]) - p)
+                : kAtanHi[j] + (kAtanLo[j] + p);
+}
+
+// The arc tangent proper, always inlined into ArcSin so that its extended argument stays on the
+// FPU stack instead of going through memory.
+[[gnu::always_inline]] inline Ext AtanOf(Ext x) {
+  if (!(x > 0.0L)) [[unlikely]] {
+    if (!(x < 0.0L)) return x;  // NaN and both zeros come back as they are
+    return -AtanPositive(-x);
+  }
+  return AtanPositive(x);
 }
 
 }  // namespace
 
 Ext Atan(Ext x) { return AtanOf(x); }
 
-double Log10(double x) {
+namespace {
+
+// The bodies of Log10 and Power, inlined into their callers in this file: that spares the calls
+// and the trips of their double results through memory beyond the rounding itself.
+[[gnu::always_inline]] inline double Log10Of(double x) {
   try {
-    return ToDouble(Div(Ln(x), kLn10));
+    return ToDouble(Div(LnOf(x), kLn10));
   } catch (const FpFault&) {
     MathError = true;
     return 0.0;
@@ -543,10 +555,10 @@ double Log10(double x) {
 }
 
 // No guard: the exponential's failure for d <= -11356.5234 goes to the caller.
-double Power(double base, double exponent) {
+[[gnu::always_inline]] inline double PowerOf(double base, double exponent) {
   if (Eq(base, 0.0L)) return 0.0;
   // Every caller in the program passes base 10, whose logarithm is known.
-  const Ext lnBase = base == 10.0 ? kLn10 : Ln(std::fabs(base));
+  const Ext lnBase = base == 10.0 ? kLn10 : LnOf(std::fabs(base));
   const double d = ToDouble(Mul(lnBase, exponent));
   if (Lt(base, 0.0L)) {
     // A negative base only takes integer exponents. inf - trunc(inf) is invalid, NaN fails the
@@ -558,14 +570,22 @@ double Power(double base, double exponent) {
     // fmod is exact, so the parity of any integer-valued double is found without converting it
     // to an integer type (every double of magnitude 2^53 or more is even).
     if (std::fmod(Ext{exponent}, 2.0L) != 0.0L) {
-      return ToDouble(Gt(d, 709.0L) ? 1.7E307L : -Exp(d));
+      return ToDouble(Gt(d, 709.0L) ? 1.7E307L : -ExpOf(d));
     }
   }
-  return ToDouble(Gt(d, 709.0L) ? 1.7E307L : Exp(d));
+  return ToDouble(Gt(d, 709.0L) ? 1.7E307L : ExpOf(d));
 }
 
-// No guard: x = 1.0 divides by zero and that failure goes to the caller.
-double ArcSin(double x) {
+}  // namespace
+
+double Log10(double x) { return Log10Of(x); }
+
+double Power(double base, double exponent) { return PowerOf(base, exponent); }
+
+namespace {
+
+// ArcSin's body, also inlined into MaxPhaseError.
+[[gnu::always_inline]] inline double ArcSinOf(double x) {
   if (Gt(x, 1.0L)) {
     MathError = true;
     return 0.0;
@@ -578,7 +598,15 @@ double ArcSin(double x) {
   return ToDouble(AtanOf(Div(x, s)));
 }
 
+}  // namespace
+
+// No guard: x = 1.0 divides by zero and that failure goes to the caller.
+double ArcSin(double x) { return ArcSinOf(x); }
+
 }  // namespace internal
+
+using internal::Log10Of;
+using internal::PowerOf;
 
 double Min(double a, double b) { return Lt(a, b) ? a : b; }
 
@@ -598,7 +626,7 @@ double RCtoRL(double rc) {
     MathError = true;
     return 0.0;
   }
-  return ToDouble(Mul(Log10(rc), -20.0L));
+  return ToDouble(Mul(Log10Of(rc), -20.0L));
 }
 
 // For |rc| >= 1 Log10 flags and gives 0.0, so the result is -0.0. The guard only meets the
@@ -606,7 +634,7 @@ double RCtoRL(double rc) {
 double RCtoML(double rc) {
   try {
     const double a = ToDouble(Sub(1.0L, Mul(rc, rc)));
-    return ToDouble(Mul(Log10(a), -10.0L));
+    return ToDouble(Mul(Log10Of(a), -10.0L));
   } catch (const FpFault&) {
     return 0.0;
   }
@@ -628,7 +656,7 @@ double RLtoRC(double rl) {
     MathError = true;
     return 0.0;
   }
-  return Power(10.0, ToDouble(Mul(rl, -0.05L)));
+  return PowerOf(10.0, ToDouble(Mul(rl, -0.05L)));
 }
 
 // No guard: from ml = 49320.75 dB on (ln(10) * ml * 0.1 >= 11356.5234) the exponential fails
@@ -638,13 +666,13 @@ double MLtoRC(double ml) {
     MathError = true;
     return 0.0;
   }
-  const double p = Power(10.0, ToDouble(Mul(ml, -0.1L)));
+  const double p = PowerOf(10.0, ToDouble(Mul(ml, -0.1L)));
   return ToDouble(Sqrt(Sub(1.0L, p)));
 }
 
 double DBToVoltRatio(double x) {
   try {
-    return Power(10.0, ToDouble(Mul(0.05L, x)));
+    return PowerOf(10.0, ToDouble(Mul(0.05L, x)));
   } catch (const FpFault&) {
     MathError = true;
     return 0.0;
@@ -665,26 +693,32 @@ double DirectivityError(double rc, double directivity) {
 // E52EE0D31E0FBDC4, biased exponent 4004 hex.
 constexpr Ext kDegreeFactor = 57.295779513082320880L;
 
-double RadToDeg(double x) { return ToDouble(Mul(kDegreeFactor, x)); }
+namespace {
+[[gnu::always_inline]] inline double RadToDegOf(double x) {
+  return ToDouble(Mul(kDegreeFactor, x));
+}
+}  // namespace
+
+double RadToDeg(double x) { return RadToDegOf(x); }
 
 // No guard: a product of exactly 1 divides by zero in ArcSin, and a product beyond the double
 // range overflows; both go to the caller.
 double MaxPhaseError(double rc1, double rc2) {
   const double p = ToDouble(std::fabs(Mul(rc1, rc2)));
-  return RadToDeg(ArcSin(p));
+  return RadToDegOf(internal::ArcSinOf(p));
 }
 
 // No guard: only a product beyond the double range can fail (overflow), and that goes to the
 // caller.
 double MaxMisUpr(double rc1, double rc2) {
   const double a = ToDouble(Add(1.0L, std::fabs(Mul(rc1, rc2))));
-  return ToDouble(Mul(Log10(a), 20.0L));
+  return ToDouble(Mul(Log10Of(a), 20.0L));
 }
 
 double MaxMisLow(double rc1, double rc2) {
   try {
     const double a = ToDouble(Sub(1.0L, std::fabs(Mul(rc1, rc2))));
-    return ToDouble(Mul(Log10(a), 20.0L));
+    return ToDouble(Mul(Log10Of(a), 20.0L));
   } catch (const FpFault&) {
     MathError = true;
     return 0.0;
@@ -711,15 +745,15 @@ double Guarded(F&& body) {
 }  // namespace
 
 double PwrRatioToDB(double x) {
-  return Guarded([&] { return ToDouble(Mul(Log10(x), 10.0L)); });
+  return Guarded([&] { return ToDouble(Mul(Log10Of(x), 10.0L)); });
 }
 
 double VoltRatioToDB(double x) {
-  return Guarded([&] { return ToDouble(Mul(Log10(x), 20.0L)); });
+  return Guarded([&] { return ToDouble(Mul(Log10Of(x), 20.0L)); });
 }
 
 double MilliwattsToDBm(double x) {
-  return Guarded([&] { return ToDouble(Mul(Log10(x), 10.0L)); });
+  return Guarded([&] { return ToDouble(Mul(Log10Of(x), 10.0L)); });
 }
 
 double WattsToDBm(double x) {
@@ -735,7 +769,7 @@ double DBuVToDBm(double x) {
 }
 
 double MicrovoltsToDBm(double x) {
-  return Guarded([&] { return ToDouble(Sub(Mul(Log10(x), 20.0L), 113.0L)); });
+  return Guarded([&] { return ToDouble(Sub(Mul(Log10Of(x), 20.0L), 113.0L)); });
 }
 
 double VoltsToDBm(double x) {
@@ -743,7 +777,7 @@ double VoltsToDBm(double x) {
 }
 
 double DBToPwrRatio(double x) {
-  return Guarded([&] { return Power(10.0, ToDouble(Mul(0.1L, x))); });
+  return Guarded([&] { return PowerOf(10.0, ToDouble(Mul(0.1L, x))); });
 }
 
 double DBmToDBW(double x) {
@@ -759,7 +793,7 @@ double DBmToDBV(double x) {
 }
 
 double DBmToMilliwatts(double x) {
-  return Guarded([&] { return Power(10.0, ToDouble(Mul(0.1L, x))); });
+  return Guarded([&] { return PowerOf(10.0, ToDouble(Mul(0.1L, x))); });
 }
 
 double DBmToWatts(double x) {
@@ -767,7 +801,7 @@ double DBmToWatts(double x) {
 }
 
 double DBmToMicrovolts(double x) {
-  return Guarded([&] { return Power(10.0, ToDouble(Mul(Add(x, 113.0L), 0.05L))); });
+  return Guarded([&] { return PowerOf(10.0, ToDouble(Mul(Add(x, 113.0L), 0.05L))); });
 }
 
 double DBmToVolts(double x) {
