@@ -8,7 +8,10 @@
 #include <QHash>
 #include <QLayout>
 #include <QPalette>
+#include <QPicture>
 #include <QShowEvent>
+#include <QStyle>
+#include <QTextDocument>
 #include <algorithm>
 #include <utility>
 
@@ -74,16 +77,86 @@ int FixedTextWidth(const QWidget& widget, const QString& text) {
   return width;
 }
 
+PlainLabel::Measured PlainLabel::Now() const {
+  return {text(), margin(), indent(), alignment(), contentsMargins(), minimumSize()};
+}
+
+bool PlainLabel::OneLineOfPlainText() const {
+  if (wordWrap() || !pixmap().isNull() || !picture().isNull() || movie() != nullptr) return false;
+  // Selectable text is laid out by a text control of its own.
+  if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+    return false;
+  const QString shown = text();
+  // An empty label may never have been a text label at all, which QLabel measures otherwise.
+  if (shown.isEmpty() || shown.contains(QLatin1Char('\n'))) return false;
+  // A mnemonic changes what is measured; QLabel knows how.
+  if (buddy() != nullptr && shown.contains(QLatin1Char('&'))) return false;
+  return textFormat() == Qt::PlainText ||
+         (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+}
+
+QSize PlainLabel::minimumSizeHint() const {
+  ensurePolished();
+  if (!OneLineOfPlainText()) {
+    measured_.reset();
+    return QLabel::minimumSizeHint();
+  }
+  Measured now = Now();
+  if (measured_ == now) return hint_;
+  // As QLabel measures a line of plain text (QLabelPrivate::sizeForWidth), once: without word
+  // wrap the width offered changes nothing, so its three layouts give the same size.
+  const QFontMetrics metrics = fontMetrics();
+  int horizontal = 2 * now.margin;
+  int vertical = horizontal;
+  const Qt::Alignment align = QStyle::visualAlignment(
+      now.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, now.alignment);
+  int indent = now.indent;
+  if (indent < 0 && frameWidth() != 0)
+    indent = metrics.horizontalAdvance(QLatin1Char('x')) - 2 * now.margin;
+  if (indent > 0) {
+    if (align & (Qt::AlignLeft | Qt::AlignRight)) horizontal += indent;
+    if (align & (Qt::AlignTop | Qt::AlignBottom)) vertical += indent;
+  }
+  const int sides = now.contents.left() + now.contents.right();
+  // QLabel always expands tabs; the centring flags only move the text, not its size.
+  const int flags =
+      static_cast<int>(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+  const QRect text = metrics.boundingRect(0, 0, 2000 - horizontal - sides, 2000, flags, now.text);
+  hint_ = QSize(text.width() + horizontal + sides,
+                text.height() + vertical + now.contents.top() + now.contents.bottom())
+              .expandedTo(now.minimum);
+  measured_ = std::move(now);
+  return hint_;
+}
+
+QSize PlainLabel::sizeHint() const {
+  if (!OneLineOfPlainText()) return QLabel::sizeHint();
+  return PlainLabel::minimumSizeHint();
+}
+
+void PlainLabel::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+      measured_.reset();
+      break;
+    default:
+      break;
+  }
+  QLabel::changeEvent(event);
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new PlainLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
   return label;
 }
 
 TitleLabel::TitleLabel(QWidget* parent, const char* name, const QString& text)
-    : QLabel(text, parent) {
+    : PlainLabel(text, parent) {
   setObjectName(QLatin1String(name));
   setAccessibleName(text);
   setAlignment(Qt::AlignCenter);
@@ -102,7 +175,7 @@ TitleLabel::TitleLabel(QWidget* parent, const char* name, const QString& text)
 
 ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& accessibleName,
                          int columns)
-    : QLabel(parent), columns_(columns) {
+    : PlainLabel(parent), columns_(columns) {
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
   setFont(FixedPitchFont());
@@ -122,19 +195,19 @@ ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& acces
 
 void ResultPanel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) columnsWidth_ = -1;
-  QLabel::changeEvent(event);
+  PlainLabel::changeEvent(event);
 }
 
 QSize ResultPanel::minimumSizeHint() const {
   if (columnsWidth_ < 0) columnsWidth_ = FixedTextWidth(*this, QString(columns_, QLatin1Char('0')));
-  const QSize text = QLabel::minimumSizeHint();
+  const QSize text = PlainLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin()) + 4;
   return {std::max(text.width(), columnsWidth_ + frame), text.height()};
 }
 
 QSize ResultPanel::sizeHint() const { return minimumSizeHint(); }
 
-ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : QLabel(parent) {
+ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : PlainLabel(parent) {
   setObjectName(QLatin1String(name));
   setAccessibleName(QStringLiteral("Error message"));
   setToolTip(QStringLiteral("Error Message Panel"));
@@ -151,7 +224,7 @@ ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : QLabel(parent) {
 
 void ErrorPanel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) messageWidth_ = -1;
-  QLabel::changeEvent(event);
+  PlainLabel::changeEvent(event);
 }
 
 QSize ErrorPanel::minimumSizeHint() const {
@@ -159,7 +232,7 @@ QSize ErrorPanel::minimumSizeHint() const {
     messageWidth_ =
         FixedTextWidth(*this, QStringLiteral("Math Error")) + 2 * fontMetrics().averageCharWidth();
   // Wide enough for "Math Error" whatever shows; a longer message widens it (the text's hint).
-  const QSize text = QLabel::minimumSizeHint();
+  const QSize text = PlainLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin());
   return {std::max(text.width(), messageWidth_ + frame),
           std::max(text.height(), fontMetrics().height() + frame) + 4};

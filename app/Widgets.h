@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,19 +45,49 @@ QFont FixedPitchFont();
 // the pages' many panels share a few such texts, and shaping a text is not free.
 int FixedTextWidth(const QWidget& widget, const QString& text);
 
+// A label of one line of plain text whose size hint is the one QLabel gives, measured with one
+// layout of the text instead of QLabel's three, and kept until the text, the font or the spacing
+// change. The pages have many labels, and their hints are most of what start-up measures.
+// Anything else (rich text, word wrap, a picture, a mnemonic) is left to QLabel.
+class PlainLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  bool OneLineOfPlainText() const;
+  // What the hint depends on, besides the font and the style (their change events forget it).
+  struct Measured {
+    QString text;
+    int margin = 0;
+    int indent = 0;
+    Qt::Alignment alignment;
+    QMargins contents;
+    QSize minimum;
+    bool operator==(const Measured&) const = default;
+  };
+  Measured Now() const;
+  mutable std::optional<Measured> measured_;
+  mutable QSize hint_;
+};
+
 // A plain label, named after its control.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName);
 
 // A page title: bold and large, centred.
-class TitleLabel : public QLabel {
+class TitleLabel : public PlainLabel {
  public:
   TitleLabel(QWidget* parent, const char* name, const QString& text);
 };
 
 // A result panel: white, sunken, left-justified, fixed-pitch; wide enough for `columns`
 // characters and never narrower than the text it holds, so a long result is not clipped.
-class ResultPanel : public QLabel {
+class ResultPanel : public PlainLabel {
  public:
   ResultPanel(QWidget* parent, const char* name, const QString& accessibleName, int columns);
   QSize sizeHint() const override;
@@ -72,7 +103,7 @@ class ResultPanel : public QLabel {
 
 // The error panel: red text on a raised panel, sized for "Math Error" so the page does not move
 // when the message comes and goes.
-class ErrorPanel : public QLabel {
+class ErrorPanel : public PlainLabel {
  public:
   ErrorPanel(QWidget* parent, const char* name);
   QSize sizeHint() const override;

@@ -7,9 +7,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTabWidget>
+#include <functional>
 
 #include "about/ProgramPicture.h"
 #include "app/Constants.h"
+#include "app/Widgets.h"
 #include "gui_window_fixture.h"
 
 namespace sparvik::window_test {
@@ -266,6 +268,125 @@ TEST_F(WindowStartup, ResultPanelsErrorPanelsAndTitlesLookTheirPart) {
   EXPECT_EQ(title->text(), "Mismatch Error Limits Calculator");
   EXPECT_TRUE(title->font().bold());
   EXPECT_GT(QFontInfo(title->font()).pixelSize(), QFontInfo(panel->font()).pixelSize());
+}
+
+// The pages' labels measure a line of plain text once per text; what they ask the layout for must
+// stay what QLabel itself would ask, in every set-up the program or a user's desktop brings.
+struct LabelSetUp {
+  const char* name;
+  std::function<void(QLabel&)> apply;
+};
+
+const LabelSetUp kLabelSetUps[] = {
+    {"plain", [](QLabel&) {}},
+    {"result panel",
+     [](QLabel& label) {
+       label.setFont(FixedPitchFont());
+       label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+       label.setMargin(2);
+       label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+       label.setTextFormat(Qt::PlainText);
+     }},
+    {"error panel",
+     [](QLabel& label) {
+       label.setFrameStyle(QFrame::Panel | QFrame::Raised);
+       label.setMargin(2);
+       label.setAlignment(Qt::AlignCenter);
+     }},
+    {"title",
+     [](QLabel& label) {
+       QFont big = label.font();
+       big.setPointSizeF(big.pointSizeF() * 2);
+       big.setBold(true);
+       label.setFont(big);
+       label.setAlignment(Qt::AlignCenter);
+     }},
+    {"indent, bottom right",
+     [](QLabel& label) {
+       label.setIndent(5);
+       label.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+     }},
+    {"frame without indent",
+     [](QLabel& label) {
+       label.setFrameStyle(QFrame::Box | QFrame::Plain);
+       label.setLineWidth(3);
+       label.setIndent(0);
+     }},
+    {"wide margin, top",
+     [](QLabel& label) {
+       label.setMargin(7);
+       label.setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+     }},
+    {"minimum size", [](QLabel& label) { label.setMinimumSize(200, 40); }},
+    {"contents margins", [](QLabel& label) { label.setContentsMargins(3, 4, 5, 6); }},
+    {"right to left", [](QLabel& label) { label.setLayoutDirection(Qt::RightToLeft); }},
+    // Left to QLabel: the same by construction, here so that stays true.
+    {"word wrap", [](QLabel& label) { label.setWordWrap(true); }},
+    {"selectable", [](QLabel& label) { label.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+    {"rich text", [](QLabel& label) { label.setTextFormat(Qt::RichText); }},
+};
+
+const char* const kLabelTexts[] = {"",
+                                   "dB",
+                                   ": 1",
+                                   "Max. Mismatch Loss Error Limits",
+                                   "     6.502",
+                                   "Infinite",
+                                   "Invalid floating point operation.",
+                                   "\xc3\x84\xc3\xb6 \xc2\xb1 \xc2\xb5V",
+                                   "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9",
+                                   "tab\there",
+                                   "1 < 2 & 3",
+                                   "<b>bold</b>",
+                                   "two\nlines"};
+
+void ExpectSameHints(const QLabel& reference, const QLabel& label, const std::string& what) {
+  EXPECT_EQ(label.sizeHint(), reference.sizeHint()) << what;
+  EXPECT_EQ(label.minimumSizeHint(), reference.minimumSizeHint()) << what;
+}
+
+TEST(PlainLabelHints, MatchQLabelForEveryTextAndSetUp) {
+  for (const LabelSetUp& setUp : kLabelSetUps) {
+    for (const char* text : kLabelTexts) {
+      QLabel reference(QString::fromUtf8(text));
+      PlainLabel label(QString::fromUtf8(text));
+      setUp.apply(reference);
+      setUp.apply(label);
+      ExpectSameHints(reference, label, std::string(setUp.name) + " '" + text + "'");
+    }
+  }
+}
+
+TEST(PlainLabelHints, FollowEveryChangeAfterTheFirstMeasure) {
+  struct Change {
+    const char* name;
+    std::function<void(QLabel&)> apply;
+  };
+  QLineEdit buddy;
+  const Change changes[] = {
+      {"text", [](QLabel& label) { label.setText(QStringLiteral("Standing Wave Ratio")); }},
+      {"shorter text", [](QLabel& label) { label.setText(QStringLiteral("dB")); }},
+      {"font", [](QLabel& label) { label.setFont(FixedPitchFont()); }},
+      {"margin", [](QLabel& label) { label.setMargin(4); }},
+      {"frame", [](QLabel& label) { label.setFrameStyle(QFrame::Panel | QFrame::Sunken); }},
+      {"indent", [](QLabel& label) { label.setIndent(9); }},
+      {"alignment", [](QLabel& label) { label.setAlignment(Qt::AlignRight | Qt::AlignTop); }},
+      {"a mnemonic with a buddy",
+       [&buddy](QLabel& label) {
+         label.setText(QStringLiteral("&Coupler"));
+         label.setBuddy(&buddy);
+       }},
+      {"back to plain", [](QLabel& label) { label.setText(QStringLiteral("Coupler")); }},
+      {"word wrap", [](QLabel& label) { label.setWordWrap(true); }},
+  };
+  QLabel reference(QStringLiteral("Return Loss"));
+  PlainLabel label(QStringLiteral("Return Loss"));
+  ExpectSameHints(reference, label, "at first");
+  for (const Change& change : changes) {
+    change.apply(reference);
+    change.apply(label);
+    ExpectSameHints(reference, label, change.name);
+  }
 }
 
 // The window icon is drawn when a size is asked for, not all at start-up; what it draws is the
