@@ -64,12 +64,25 @@ void LazyPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+namespace {
+// A font compares equal at any resolution, so the screen's is part of the key.
+struct MeasuredText {
+  QFont font;
+  int dpiX;
+  int dpiY;
+  QString text;
+  bool operator==(const MeasuredText&) const = default;
+};
+
+size_t qHash(const MeasuredText& key, size_t seed = 0) {
+  return qHashMulti(seed, key.font, key.dpiX, key.dpiY, key.text);
+}
+}  // namespace
+
 int FixedTextWidth(const QWidget& widget, const QString& text) {
   // Never freed, as the fixed-pitch font: the program's few texts and fonts keep it small.
-  static auto* const widths = new QHash<QString, int>;
-  const QString key = widget.font().key() + QLatin1Char('\n') +
-                      QString::number(widget.logicalDpiX()) + QLatin1Char('x') +
-                      QString::number(widget.logicalDpiY()) + QLatin1Char('\n') + text;
+  static auto* const widths = new QHash<MeasuredText, int>;
+  const MeasuredText key{widget.font(), widget.logicalDpiX(), widget.logicalDpiY(), text};
   auto known = widths->constFind(key);
   if (known != widths->constEnd()) return *known;
   const int width = widget.fontMetrics().horizontalAdvance(text);
