@@ -139,15 +139,17 @@ void TPrintSelection::InitCheckBoxes() {
 
 void TPrintSelection::showEvent(QShowEvent* event) {
   // Every opening starts from the window as it is now: a choice made last time is forgotten.
-  InitCheckBoxes();
+  // The window system's own re-show (a restore after minimising) is no opening: the ticks the
+  // user has made meanwhile stay.
   if (!event->spontaneous()) {
+    InitCheckBoxes();
     adjustSize();
     if (const QScreen* area = screen())
       move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area->availableGeometry())
                .topLeft());
   }
   QDialog::showEvent(event);
-  OKBtn->setFocus(Qt::OtherFocusReason);
+  if (!event->spontaneous()) OKBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void TPrintSelection::OKBtnClick() {

@@ -192,6 +192,18 @@ TEST_F(PrintDialogTest, LogLinearPageForgetsEarlierTicks) {
   EXPECT_EQ(printModal.printDialogs, 0);
 }
 
+TEST_F(PrintDialogTest, RestoringAMinimisedDialogKeepsTheTicks) {
+  // Only an opening presets the ticks: the window system showing the dialog again after it was
+  // minimised must not throw away what the user has ticked meanwhile.
+  TReflect& reflect = Open();
+  TPrintSelection& dialog = Show(reflect);
+  Tick(dialog, false, true, true, false, false);
+  dialog.setWindowState(Qt::WindowMinimized);
+  dialog.setWindowState(Qt::WindowNoState);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Ticks(dialog), (std::vector<bool>{false, true, true, false, false, true}));
+}
+
 TEST_F(PrintDialogTest, CancelledPrintDialogPrintsNothing) {
   TReflect& reflect = Open();
   TPrintSelection& dialog = Show(reflect);
