@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QStandardPaths>
-
 #include <cstdlib>
 #include <string>
 
