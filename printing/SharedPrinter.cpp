@@ -27,6 +27,20 @@ std::optional<QFont>& ChosenFont() {
   return font;
 }
 
+// The font dialog's own font: the last font confirmed in it, as it came back.
+std::optional<QFont>& DialogFont() {
+  static std::optional<QFont> font;
+  return font;
+}
+
+// Where the font dialog starts before anything was confirmed: the general font at 13 pixels,
+// not the printer's default, which the user never chose.
+QFont FirstDialogFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(13);
+  return font;
+}
+
 // The printer draws at its own resolution; a font measured in screen pixels would shrink there,
 // so it is held in points, which keep their size on any device.
 QFont InPoints(QFont font) {
@@ -56,12 +70,18 @@ const QFont& PrinterFont() {
 
 void SetPrinterFont(const QFont& font) { ChosenFont() = InPoints(font); }
 
-void ResetPrinterFont() { ChosenFont().reset(); }
+void ResetPrinterFont() {
+  ChosenFont().reset();
+  DialogFont().reset();
+}
 
 void PrintFont1(QWidget* parent) {
   // The dialog starts from the last confirmed font; a cancel leaves everything as it was.
-  const std::optional<QFont> font = Modal().FontDialog(parent, PrinterFont());
-  if (font) SetPrinterFont(*font);
+  const std::optional<QFont> font =
+      Modal().FontDialog(parent, DialogFont().value_or(FirstDialogFont()));
+  if (!font) return;
+  DialogFont() = *font;
+  SetPrinterFont(*font);
 }
 
 void PrinterSetup1(QWidget* parent) {

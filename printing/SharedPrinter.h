@@ -10,7 +10,8 @@ namespace sparvik {
 QPrinter& Printer();  // made on first use, so start-up never touches the printing system
 const QFont& PrinterFont();
 void SetPrinterFont(const QFont& font);
-// Forgets the chosen font, as a restart of the program does: the default is back.
+// Forgets the chosen font, as a restart of the program does: the default is back, and the font
+// dialog starts from its first font again.
 void ResetPrinterFont();
 
 void PrintFont1(QWidget* parent);     // the font dialog; assigns the printer font on OK only

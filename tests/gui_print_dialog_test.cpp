@@ -354,8 +354,30 @@ TEST_F(PrintDialogTest, CancelledFontDialogKeepsTheDefault) {
   printModal.fontAnswer.reset();
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 1U);
-  EXPECT_EQ(printModal.fontInitials.front(), before);
+  // Before any choice the dialog starts from its own font, the general one at 13 pixels, not
+  // from the printer's fixed-pitch default.
+  const QFont initial = printModal.fontInitials.front();
+  EXPECT_EQ(initial.family().toStdString(),
+            QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString());
+  EXPECT_EQ(initial.pixelSize(), 13);
   EXPECT_EQ(PrinterFont(), before);
+  // Cancelled, it starts there again.
+  reflect.PrintFont1Click();
+  ASSERT_EQ(printModal.fontInitials.size(), 2U);
+  EXPECT_EQ(printModal.fontInitials[1], initial);
+}
+
+TEST_F(PrintDialogTest, RestartForgetsTheChosenFont) {
+  TReflect& reflect = Open();
+  const QFont before = PrinterFont();
+  printModal.fontAnswer = QFont(QStringLiteral("DejaVu Sans Mono"), 15);
+  reflect.PrintFont1Click();
+  ResetPrinterFont();  // what a restart of the program amounts to
+  EXPECT_EQ(PrinterFont(), before);
+  printModal.fontAnswer.reset();
+  reflect.PrintFont1Click();
+  ASSERT_EQ(printModal.fontInitials.size(), 2U);
+  EXPECT_EQ(printModal.fontInitials[1], printModal.fontInitials[0]);
 }
 
 TEST_F(PrintDialogTest, ConfirmedFontIsWhereTheNextFontDialogStarts) {
