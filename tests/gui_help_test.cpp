@@ -290,6 +290,25 @@ TEST_F(HelpTest, AnswersTheMouseWhileTheDialogThatAskedIsModal) {
   EXPECT_TRUE(HelpWindowIfMade()->isWindow());
 }
 
+TEST_F(HelpTest, StaysOpenWhenTheDialogThatAskedCloses) {
+  // The help runs apart from the program: closing the dialog whose Help button opened it leaves
+  // the topic on screen, and it still answers.
+  WriteFile(Path(first) / kFileName, kSmallFile);
+  QDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  HelpCommand(HELP_CONTEXT, 42);
+  QWidget* window = HelpWindowIfMade();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  dialog.hide();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(Shown().find("How to print."), std::string::npos) << Shown();
+  dialog.show();
+  dialog.hide();
+  EXPECT_TRUE(window->isVisible());
+}
+
 // ---- links ----
 
 TEST_F(HelpTest, LinksBetweenTopicsAreFollowedAndBackReturns) {

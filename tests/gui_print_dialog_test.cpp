@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/Constants.h"
 #include "gui_window_fixture.h"
@@ -310,17 +311,33 @@ TEST_F(PrintDialogTest, HelpShowsTopic42AndLeavesTheDialogOpen) {
   EXPECT_EQ(printModal.printDialogs, 0);
 }
 
-TEST_F(PrintDialogTest, EscapeCancelsAndEnterPrints) {
+struct Closing {
+  const char* how;
+  std::function<void(TPrintSelection&)> close;
+};
+
+TEST_F(PrintDialogTest, CancelEscapeAndTheWindowsCloseCloseWithoutPrinting) {
+  TReflect& reflect = Open();
+  const Closing cases[] = {
+      {"Cancel button", [](TPrintSelection& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); }},
+      {"Escape", [](TPrintSelection& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"window close", [](TPrintSelection& d) { d.close(); }},
+  };
+  for (const Closing& c : cases) {
+    TPrintSelection& dialog = Show(reflect);
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.how;
+    c.close(dialog);
+    EXPECT_FALSE(dialog.isVisible()) << c.how;
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.how;
+  }
+  EXPECT_EQ(printModal.printDialogs, 0);
+  EXPECT_FALSE(std::filesystem::exists(printModal.pdfPath.toStdString()));
+}
+
+TEST_F(PrintDialogTest, EnterPrints) {
   TReflect& reflect = Open();
   TPrintSelection& dialog = Show(reflect);
-  QApplication::setActiveWindow(&dialog);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  QTest::keyClick(&dialog, Qt::Key_Escape);
-  EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(printModal.printDialogs, 0);
-
-  Show(reflect);
   QApplication::setActiveWindow(&dialog);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   EXPECT_EQ(QApplication::focusWidget(), dialog.OKBtn);
@@ -328,15 +345,6 @@ TEST_F(PrintDialogTest, EscapeCancelsAndEnterPrints) {
   EXPECT_EQ(printModal.printDialogs, 1);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(PageCount(printModal.pdfPath), 1);
-}
-
-TEST_F(PrintDialogTest, CancelButtonClosesWithoutPrinting) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
-  QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
-  EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(printModal.printDialogs, 0);
 }
 
 TEST_F(PrintDialogTest, DefaultPrinterFontIsFixedPitch) {

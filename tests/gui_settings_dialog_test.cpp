@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -140,44 +141,44 @@ const Typed kTyped[] = {
     {"+3", 3}, {"", kBefore}, {"-", kBefore}, {"+", kBefore}, {".", kBefore}, {"1.", kBefore},
 };
 
-TEST_F(DecimalDialog, OkButtonTakesTheTextAsItStands) {
-  for (const Typed& c : kTyped) {
-    Open(kBefore);
-    Type(QString::fromLatin1(c.text));
-    ASSERT_EQ(Text(), c.text);
-    dialog.OKBtn->click();
-    EXPECT_EQ(DecimalPlaces, c.stored) << "typed \"" << c.text << "\"";
-    EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.text;
-    EXPECT_FALSE(dialog.isVisible()) << c.text;
+struct Closing {
+  const char* how;
+  std::function<void(TDeciPlcs&)> close;
+};
+
+TEST_F(DecimalDialog, OkAndEnterTakeTheTextAsItStands) {
+  const Closing ways[] = {
+      {"OK button", [](TDeciPlcs& d) { d.OKBtn->click(); }},
+      // Enter in the spin edit goes to the default button without bringing 25 down to 18 first.
+      {"Enter", [](TDeciPlcs& d) { QTest::keyClick(d.DeciEdit1, Qt::Key_Return); }},
+  };
+  for (const Closing& way : ways) {
+    for (const Typed& c : kTyped) {
+      Open(kBefore);
+      Type(QString::fromLatin1(c.text));
+      ASSERT_EQ(Text(), c.text);
+      way.close(dialog);
+      EXPECT_EQ(DecimalPlaces, c.stored) << way.how << ", typed \"" << c.text << "\"";
+      EXPECT_EQ(dialog.result(), QDialog::Accepted) << way.how << ", " << c.text;
+      EXPECT_FALSE(dialog.isVisible()) << way.how << ", " << c.text;
+    }
   }
 }
 
-TEST_F(DecimalDialog, EnterTakesTheTextAsItStands) {
-  for (const Typed& c : kTyped) {
+TEST_F(DecimalDialog, CancelEscapeAndTheWindowsCloseLeaveTheSetting) {
+  const Closing ways[] = {
+      {"Cancel button", [](TDeciPlcs& d) { d.CancelBtn->click(); }},
+      {"Escape", [](TDeciPlcs& d) { QTest::keyClick(d.DeciEdit1, Qt::Key_Escape); }},
+      {"window close", [](TDeciPlcs& d) { d.close(); }},
+  };
+  for (const Closing& way : ways) {
     Open(kBefore);
-    Type(QString::fromLatin1(c.text));
-    // Enter in the spin edit goes to the default button without bringing 25 down to 18 first.
-    QTest::keyClick(dialog.DeciEdit1, Qt::Key_Return);
-    EXPECT_EQ(DecimalPlaces, c.stored) << "typed \"" << c.text << "\"";
-    EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.text;
-    EXPECT_FALSE(dialog.isVisible()) << c.text;
+    Type("12");
+    way.close(dialog);
+    EXPECT_EQ(DecimalPlaces, kBefore) << way.how;
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << way.how;
+    EXPECT_FALSE(dialog.isVisible()) << way.how;
   }
-}
-
-TEST_F(DecimalDialog, CancelAndEscapeLeaveTheSetting) {
-  Open(kBefore);
-  Type("12");
-  dialog.CancelBtn->click();
-  EXPECT_EQ(DecimalPlaces, kBefore);
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_FALSE(dialog.isVisible());
-
-  Open(kBefore);
-  Type("12");
-  QTest::keyClick(dialog.DeciEdit1, Qt::Key_Escape);
-  EXPECT_EQ(DecimalPlaces, kBefore);
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(DecimalDialog, EveryShowingStartsFromTheSettingNotFromWhatWasTyped) {
