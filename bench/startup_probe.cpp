@@ -3,6 +3,7 @@
 //
 //   startup_probe            in-process runs of both, alternating, then one fresh process
 //                            of each for cold start and peak memory; prints both and the ratios
+//   startup_probe --figures  the same, printed as "<name> <value>" lines for bench/run-all.sh
 //   startup_probe --child=bare|main   one cold start, prints "<window us> <process us> <peak RSS
 //                                     kB>": the window from its constructor, the process from
 //                                     main() (the application object included)
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "about/ProgramPicture.h"
@@ -89,7 +91,8 @@ long PeakRssKb() {
 }
 
 struct ColdStart {
-  std::vector<double> window, process, rss;
+  using Times = std::vector<double>;
+  Times window, process, rss;
 };
 
 // One fresh process of the probe; false when it could not be run.
@@ -120,8 +123,11 @@ int main(int argc, char** argv) {
   QTemporaryDir config;  // Sparvik reads a settings file of its own here, never the user's
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   const char* child = nullptr;
-  for (int i = 1; i < argc; ++i)
+  bool figures = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--child=", 8) == 0) child = argv[i] + 8;
+    if (std::strcmp(argv[i], "--figures") == 0) figures = true;
+  }
 
   QApplication app(argc, argv);
   if (child != nullptr) {
@@ -157,12 +163,6 @@ int main(int argc, char** argv) {
   }
   const double bareMedian = Median(bare);
   const double mainMedian = Median(main);
-  std::printf("in-process, median of %d runs each (window built, computed, first painted):\n",
-              kRuns);
-  std::printf("  bare QMainWindow + 4-tab QTabWidget  %10.1f us\n", bareMedian);
-  std::printf("  Sparvik main window                  %10.1f us\n", mainMedian);
-  std::printf("  ratio                                %10.2f   (target <= 1.30)\n",
-              mainMedian / bareMedian);
 
   constexpr int kChildren = 11;
   ColdStart bareCold, mainCold;
@@ -170,7 +170,37 @@ int main(int argc, char** argv) {
     RunChild(argv[0], "bare", bareCold);
     RunChild(argv[0], "main", mainCold);
   }
-  if (bareCold.window.empty() || mainCold.window.empty()) {
+  const bool cold = !bareCold.window.empty() && !mainCold.window.empty();
+
+  if (figures) {
+    std::printf("inprocess_runs %d\n", kRuns);
+    std::printf("inprocess_bare_us %.1f\ninprocess_main_us %.1f\ninprocess_ratio %.2f\n",
+                bareMedian, mainMedian, mainMedian / bareMedian);
+    if (!cold) return 0;
+    // Fresh processes: the least of the runs is the least disturbed by the rest of the machine;
+    // the median is there too.
+    std::printf("fresh_runs %d\n", kChildren);
+    const std::pair<const char*, ColdStart::Times ColdStart::*> spans[] = {
+        {"window", &ColdStart::window}, {"process", &ColdStart::process}};
+    for (const auto& [name, times] : spans) {
+      const std::vector<double>& b = bareCold.*times;
+      const std::vector<double>& m = mainCold.*times;
+      std::printf("%s_bare_us %.1f\n%s_main_us %.1f\n%s_ratio %.2f\n", name, Least(b), name,
+                  Least(m), name, Least(m) / Least(b));
+      std::printf("%s_median_ratio %.2f\n", name, Median(m) / Median(b));
+    }
+    std::printf("rss_bare_kb %.0f\nrss_main_kb %.0f\nrss_ratio %.2f\n", Median(bareCold.rss),
+                Median(mainCold.rss), Median(mainCold.rss) / Median(bareCold.rss));
+    return 0;
+  }
+
+  std::printf("in-process, median of %d runs each (window built, computed, first painted):\n",
+              kRuns);
+  std::printf("  bare QMainWindow + 4-tab QTabWidget  %10.1f us\n", bareMedian);
+  std::printf("  Sparvik main window                  %10.1f us\n", mainMedian);
+  std::printf("  ratio                                %10.2f   (target <= 1.30)\n",
+              mainMedian / bareMedian);
+  if (!cold) {
     std::printf("fresh processes: could not be run\n");
     return 0;
   }

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Runs every benchmark and the start-up probe, then prints one table: each figure, its target and
+# PASS or MISS. Run by hand on a quiet machine (never by CTest):
+#   bench/run-all.sh [build dir]        default build/release, e.g. from
+#   cmake --preset release && cmake --build --preset release
+# BENCH_MIN_TIME (seconds, default 0.1) and BENCH_REPETITIONS (default 5) tune the core benchmarks.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build/release}
+[[ $build = /* ]] || build="$PWD/$build"
+[ -d "$build" ] || build="$here/${1:-build/release}"
+bin="$build/bench"
+for tool in bench_core bench_gui startup_probe; do
+  if [ ! -x "$bin/$tool" ]; then
+    echo "run-all: $bin/$tool is missing; build the benchmarks first, e.g." >&2
+    echo "  cmake --preset release && cmake --build --preset release" >&2
+    exit 1
+  fi
+done
+# The window benchmarks need no display; a person may still ask for one with QT_QPA_PLATFORM.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "Running the core benchmarks, the keystroke benchmarks and the start-up probe ..." >&2
+"$bin/bench_core" --benchmark_format=console --benchmark_color=false \
+  --benchmark_min_time="${BENCH_MIN_TIME:-0.1}" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
+  --benchmark_report_aggregates_only=true >"$work/core.txt" 2>"$work/core.err" ||
+  { cat "$work/core.err" >&2; exit 1; }
+"$bin/bench_gui" --benchmark_format=console --benchmark_color=false \
+  >"$work/gui.txt" 2>"$work/gui.err" || { cat "$work/gui.err" >&2; exit 1; }
+"$bin/startup_probe" --figures >"$work/startup.txt" 2>"$work/startup.err" ||
+  { cat "$work/startup.err" >&2; exit 1; }
+
+# Google Benchmark's console lines: "<name>_median  <time> <unit>  <cpu> <unit>  <iterations>".
+# Each median becomes "<name> <nanoseconds>".
+medians() {
+  awk '$1 ~ /_median$/ {
+    name = substr($1, 1, length($1) - 7); t = $2; u = $3
+    if (u == "us") t *= 1e3; else if (u == "ms") t *= 1e6; else if (u == "s") t *= 1e9
+    print name, t
+  }' "$1"
+}
+medians "$work/core.txt" >"$work/medians.txt"
+medians "$work/gui.txt" >>"$work/medians.txt"
+
+awk -v build="$build" -v platform="$QT_QPA_PLATFORM" '
+  FILENAME ~ /medians/ { ns[$1] = $2; order[++n] = $1; next }
+  { fig[$1] = $2 }
+  function human(t) {
+    if (t < 1e3) return sprintf("%.1f ns", t)
+    if (t < 1e6) return sprintf("%.2f us", t / 1e3)
+    return sprintf("%.2f ms", t / 1e6)
+  }
+  function row(what, shown, target, pass) {
+    verdict = target == "-" ? "-" : (pass ? "PASS" : "MISS")
+    printf "%-46s %14s  %-12s %s\n", what, shown, target, verdict
+    if (verdict == "MISS") misses++
+  }
+  function group(title) { printf "\n%s\n", title }
+  # Every benchmark whose name starts with one of the prefixes, against a limit in ns (0: none).
+  function timed(prefixes, limit, target,    i, name, k, p, np, list) {
+    np = split(prefixes, list, " ")
+    for (i = 1; i <= n; i++) {
+      name = order[i]
+      for (k = 1; k <= np; k++) {
+        p = list[k]
+        if (index(name, p) == 1) {
+          row(name, human(ns[name]), target, limit == 0 || ns[name] <= limit)
+          break
+        }
+      }
+    }
+  }
+  END {
+    printf "Sparvik performance, %s (%s platform); medians unless said\n", build, platform
+    printf "%-46s %14s  %-12s %s\n", "figure", "measured", "target", "verdict"
+    group("RF math routines")
+    timed("Unary/ Binary/", 100, "<= 100 ns")
+    group("Text rules")
+    timed("ParseNumberText/", 200, "<= 200 ns")
+    timed("FormatResultValue/", 500, "<= 500 ns")
+    group("Page handlers (one run each)")
+    timed("BM_ReturnLossInputNumChange BM_MismatchMis1InputChange BM_LogLinInputChange BM_ReturnLossNoNumber", 5000, "<= 5 us")
+    group("Report (printing)")
+    timed("BM_ReturnLossSection BM_MismatchSection BM_LogLinSection BM_ConstantsSection BM_BuildReport", 0, "-")
+    group("Keystroke through the real widgets (page 0 return loss, 1 mismatch, 2 log/linear)")
+    timed("BM_Keystroke/", 200000, "<= 200 us")
+    timed("BM_KeystrokeAndRepaint/", 0, "-")
+    group("Start-up: window built, computed and first painted, against a bare 4-tab QMainWindow")
+    if ("inprocess_ratio" in fig) {
+      row("bare window, in process (median of " fig["inprocess_runs"] ")", human(fig["inprocess_bare_us"] * 1e3), "-", 0)
+      row("Sparvik window, in process", human(fig["inprocess_main_us"] * 1e3), "-", 0)
+      row("ratio, in process", sprintf("%.2f", fig["inprocess_ratio"]), "<= 1.30", fig["inprocess_ratio"] <= 1.3)
+    }
+    if ("window_ratio" in fig) {
+      runs = " (least of " fig["fresh_runs"] ")"
+      row("bare window, fresh process" runs, human(fig["window_bare_us"] * 1e3), "-", 0)
+      row("Sparvik window, fresh process" runs, human(fig["window_main_us"] * 1e3), "-", 0)
+      row("ratio, fresh process", sprintf("%.2f", fig["window_ratio"]), "<= 1.30", fig["window_ratio"] <= 1.3)
+      row("ratio, fresh process, from main()", sprintf("%.2f", fig["process_ratio"]), "<= 1.30", fig["process_ratio"] <= 1.3)
+      group("Memory after start-up (peak RSS, fresh process, median)")
+      row("bare window", fig["rss_bare_kb"] " kB", "-", 0)
+      row("Sparvik", fig["rss_main_kb"] " kB", "-", 0)
+      row("ratio", sprintf("%.2f", fig["rss_ratio"]), "<= 1.20", fig["rss_ratio"] <= 1.2)
+    } else {
+      print "fresh processes could not be run: no cold start or memory figures"
+    }
+    printf "\n%d figure(s) missed their target\n", misses
+  }
+' "$work/medians.txt" "$work/startup.txt"
