@@ -11,12 +11,16 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/Help.h"
 #include "app/HelpWindow.h"
+#include "app/LogLinPage.h"
+#include "app/MismatchPage.h"
+#include "app/ReturnLossPage.h"
 #include "gui_window_fixture.h"
 
 namespace sparvik::help_test {
@@ -518,6 +522,98 @@ TEST_F(ShippedHelpFile, ContentsExplainsWhatATechnicianMustKnow) {
                              "Help Hints",
                              "0 to 18"})
     EXPECT_NE(body.find(needed), std::string::npos) << "the contents never mention " << needed;
+}
+
+// A panel's text without the blanks in front, as the help quotes it.
+std::string Unpadded(const std::string& panel) {
+  return panel.substr(panel.find_first_not_of(' '));
+}
+
+struct QuotedNumbers {
+  const char* name;
+  const char* sentence;                      // as it stands in the help file
+  std::function<std::vector<std::string>()>  // the panels' texts the sentence quotes, in order
+      shown;
+};
+
+TEST_F(ShippedHelpFile, QuotesTheNumbersThePagesShow) {
+  ASSERT_EQ(file.error, "");
+  const QuotedNumbers cases[] = {
+      {"return loss example",
+       "a mismatch loss of 1.1 dB measured with a 30 dB coupler is RC 0.473 with E 0.039, return "
+       "loss 6.502 dB (limits 7.244 and 5.819 dB) and SWR 2.795 (limits 2.536 and 3.096)",
+       [] {
+         ReturnLossPage page;
+         page.InputNum = "1.1";
+         page.CouplerDirect = "30";
+         page.InputNumChange();
+         return std::vector<std::string>{Unpadded(page.Ref_Coef), Unpadded(page.Ret_Loss),
+                                         Unpadded(page.RL_low),   Unpadded(page.RL_Upr),
+                                         Unpadded(page.SWR_Nom),  Unpadded(page.SWR_Low),
+                                         Unpadded(page.SWR_Upr)};
+       }},
+      {"mismatch example",
+       "two mismatch losses of 1.1 dB give a maximum SWR of 7.813, a phase error of +/- 12.930 "
+       "degrees and limits of -2.200 and 1.754 dB",
+       [] {
+         MismatchPage page;
+         page.Mis1Input = "1.1";
+         page.Mis2Input = "1.1";
+         page.Mis1InputChange();
+         return std::vector<std::string>{Unpadded(page.MaxSWRText), Unpadded(page.MaxPhaseText),
+                                         Unpadded(page.MaxMisLowText),
+                                         Unpadded(page.MaxMisUprText)};
+       }},
+      {"113 dB scale", "0 dBm = 113 dBuV, that is 446684 microvolts",
+       [] {
+         const std::int16_t saved = DecimalPlaces;
+         DecimalPlaces = 0;
+         LogLinPage page;
+         page.InputUnits = 1;
+         page.LogLinInput = "0";
+         page.LogLinInputChange();
+         DecimalPlaces = saved;
+         return std::vector<std::string>{Unpadded(page.dB_Box), Unpadded(page.dBu_Box),
+                                         Unpadded(page.VoltRatio_box)};
+       }},
+      {"watts and volts beyond the range",
+       "So does a number of watts above about 1.8E+305 or of volts above about 1.8E+302 (the "
+       "level rows then show the substitute 0 dBm, that is -30 dBW and -7 dBV)",
+       [] {
+         const std::int16_t saved = DecimalPlaces;
+         DecimalPlaces = 0;
+         struct Beyond {
+           int unit;
+           const char* input;
+         };
+         std::vector<std::vector<std::string>> levels;
+         for (const Beyond& b : {Beyond{6, "1.8E305"}, Beyond{9, "1.8E302"}}) {
+           LogLinPage page;
+           page.Refl2Err.SetErrorMessage("Math Error");
+           page.InputUnits = b.unit;
+           page.LogLinInput = b.input;
+           page.LogLinInputChange();
+           levels.push_back({page.Refl2Err.Caption, Unpadded(page.dB_Box), Unpadded(page.dBu_Box)});
+         }
+         DecimalPlaces = saved;
+         // Both bring up the error with the same levels, which the sentence names once.
+         if (levels[0] != levels[1] || levels[0][0] != "Math Error") return levels[1];
+         return std::vector<std::string>{"1.8E+305", "1.8E+302", levels[0][1], levels[0][2]};
+       }},
+  };
+  // The help's lines are joined into paragraphs, so a sentence may run over a line end.
+  std::string flat = text;
+  for (char& ch : flat)
+    if (ch == '\n') ch = ' ';
+  for (const QuotedNumbers& c : cases) {
+    EXPECT_NE(flat.find(c.sentence), std::string::npos) << c.name << ": the help no longer says it";
+    std::size_t from = 0;
+    for (const std::string& number : c.shown()) {
+      const std::size_t at = std::string_view(c.sentence).find(number, from);
+      EXPECT_NE(at, std::string::npos) << c.name << ": the page shows " << number;
+      if (at != std::string::npos) from = at + number.size();
+    }
+  }
 }
 
 TEST_F(ShippedHelpFile, ShownByTheWindowFromNextToTheExecutable) {
