@@ -196,40 +196,66 @@ TEST(MismatchSection, NumberedItemIsFilledToTwentySix) {
   EXPECT_EQ(MismatchSection(page)[6], " 1                        = 1.1 : 1");
 }
 
-TEST(LogLinSection, RatioUnitLeavesOutTheSecondLogarithmicRow) {
-  const Lines expected = {
-      "",
-      "",
-      "",
-      "Log <-> Linear Converter",
-      "",
-      "",
-      "dB            = 1.1 dB",
-      "",
-      "dB            =      1.100 dB",
-      "Power Ratio   =      1.288 ",
-      "Voltage Ratio =      1.135 ",
-  };
-  EXPECT_EQ(LogLinSection(RatioLogLin()), expected);
+// 1 in "Volts": the watt group, whose second logarithmic row is dBV.
+LogLinPage WattLogLin() {
+  LogLinPage page;
+  page.InputUnits = 9;
+  page.LogLinInput = "1";
+  page.LLUnit = "V";
+  page.dB_box_Label = "dBW";
+  page.dB_Box = "   -23.000";
+  page.dB_Box_Unit = "dBW";
+  page.dBu_box_label = "dBV";
+  page.dBu_Box = "     0.000";
+  page.dBu_box_unit = "dBV";
+  page.PwrRatio_box_label = "Watts";
+  page.PwrRatio_box = "     0.005";
+  page.PwrRatio_box_unit = "W";
+  page.VoltRatio_box_Label = "Volts";
+  page.VoltRatio_box = "     1.000";
+  page.VoltRatio_box_unit = "V";
+  return page;
 }
 
-TEST(LogLinSection, MilliwattUnitHasTwelveLinesWithTwoBlanksBeforeTheSecondEquals) {
-  const Lines expected = {
-      "",
-      "",
-      "",
-      "Log <-> Linear Converter",
-      "",
-      "",
-      "dBm           = 0 dBm",
-      "",
-      "dBm           =      0.000 dBm",
-      "dBuV            =    113.000 dBuV",
-      "Milliwatts    =      1.000 mW",
-      "Microvolts    = 446683.592 uV",
-  };
-  EXPECT_EQ(LogLinSection(MilliwattLogLin()), expected);
+struct LogLinRow {
+  const char* name;
+  LogLinPage (*page)();
+  Lines expected;
+};
+
+// Names the row in test output instead of dumping its lines.
+void PrintTo(const LogLinRow& row, std::ostream* out) { *out << row.name; }
+
+class LogLinGroup : public ::testing::TestWithParam<LogLinRow> {};
+
+TEST_P(LogLinGroup, LineByLine) {
+  EXPECT_EQ(LogLinSection(GetParam().page()), GetParam().expected);
 }
+
+const Lines kLogLinOpening = {"", "", "", "Log <-> Linear Converter", "", ""};
+
+Lines Opened(Lines body) {
+  body.insert(body.begin(), kLogLinOpening.begin(), kLogLinOpening.end());
+  return body;
+}
+
+// The ratio units leave out the second logarithmic row (11 lines); the others have it, with two
+// blanks before its "=" (12 lines).
+INSTANTIATE_TEST_SUITE_P(
+    Units, LogLinGroup,
+    ::testing::Values(
+        LogLinRow{"RatioGroup", RatioLogLin,
+                  Opened({"dB            = 1.1 dB", "", "dB            =      1.100 dB",
+                          "Power Ratio   =      1.288 ", "Voltage Ratio =      1.135 "})},
+        LogLinRow{"MilliwattGroup", MilliwattLogLin,
+                  Opened({"dBm           = 0 dBm", "", "dBm           =      0.000 dBm",
+                          "dBuV            =    113.000 dBuV", "Milliwatts    =      1.000 mW",
+                          "Microvolts    = 446683.592 uV"})},
+        LogLinRow{"WattGroup", WattLogLin,
+                  Opened({"Volts         = 1 V", "", "dBW           =    -23.000 dBW",
+                          "dBV             =      0.000 dBV", "Watts         =      0.005 W",
+                          "Volts         =      1.000 V"})}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogLinSection, RowFollowsItsLabelNotTheUnitGroup) {
   // Only the label decides: a panel with text but an empty label is still left out.
