@@ -212,6 +212,7 @@ void ResultPanel::changeEvent(QEvent* event) {
 }
 
 QSize ResultPanel::minimumSizeHint() const {
+  ensurePolished();  // a style may set the font when it polishes; measure in that one
   if (columnsWidth_ < 0) columnsWidth_ = FixedTextWidth(*this, QString(columns_, QLatin1Char('0')));
   const QSize text = PlainLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin()) + 4;
@@ -241,6 +242,7 @@ void ErrorPanel::changeEvent(QEvent* event) {
 }
 
 QSize ErrorPanel::minimumSizeHint() const {
+  ensurePolished();  // a style may set the font when it polishes; measure in that one
   if (messageWidth_ < 0)
     messageWidth_ =
         FixedTextWidth(*this, QStringLiteral("Math Error")) + 2 * fontMetrics().averageCharWidth();
