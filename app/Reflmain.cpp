@@ -64,8 +64,9 @@ TReflect::TReflect() {
   // The first page shows at once; its controls take the texts start-up left in its model.
   BuildPage(0);
 
-  // The layout widens this when the fonts need more room; the window is centred once shown,
-  // when that size is known, rather than laying all four pages out twice.
+  // The layout widens this when the fonts need more room (a page made later widens it when it
+  // is first shown, if it needs more than the first page); the window is centred once shown,
+  // when that size is known, rather than laying the page out twice.
   resize(kStartWidth, kStartHeight);
 }
 
