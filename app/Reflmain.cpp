@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "about/Rf_about.h"
 #include "app/ConstantsView.h"
@@ -64,8 +66,7 @@ TReflect::TReflect() {
   // The first page shows at once; its controls take the texts start-up left in its model.
   BuildPage(0);
 
-  // The layout widens this when the fonts need more room (a page made later widens it when it
-  // is first shown, if it needs more than the first page); the window is centred once shown,
+  // The layout widens this when the fonts need more room; the window is centred once shown,
   // when that size is known, rather than laying the page out twice.
   resize(kStartWidth, kStartHeight);
 }
@@ -74,6 +75,19 @@ void TReflect::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (centred_) return;
   centred_ = true;
+  Centre();
+  // The other pages get their controls as soon as the first one is up, not when the user first
+  // turns to one: a page that needs a wider window then widens it right at start-up instead of
+  // making the window jump under the user's hand later.
+  QTimer::singleShot(0, this, [this] {
+    const QSize shown = size();
+    BuildPages();
+    if (QLayout* frame = layout()) frame->activate();
+    if (size() != shown) Centre();
+  });
+}
+
+void TReflect::Centre() {
   if (QScreen* where = screen())
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry()));

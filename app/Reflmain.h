@@ -84,6 +84,7 @@ class TReflect : public QMainWindow {
   // Closing by the frame ends the program, even while the help window is open.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void Centre();
   bool centred_ = false;
 
   ReturnLossView* returnLoss_ = nullptr;

@@ -268,7 +268,8 @@ TEST_F(WindowPageEvents, TabOrderFollowsTheForm) {
   EXPECT_TRUE(Find<QListWidget>("ConstantsList")->focusPolicy() & Qt::TabFocus);
 }
 
-// A page's controls are made when it is first shown; until then its model carries the page.
+// Only the shown page's controls are made during start-up; the others right after the window first
+// shows. Until then a page's model carries it.
 using WindowLazyPages = WindowTest;
 
 TEST_F(WindowLazyPages, StartUpMakesOnlyTheShownPageYetComputesAllThree) {
@@ -310,15 +311,16 @@ void ExpectShownAndLaidOut(QWidget* view) {
   }
 }
 
-TEST_F(WindowLazyPages, TurningToAPageMakesItsControlsShownLaidOutAndFilled) {
+TEST_F(WindowLazyPages, OnceShownEveryPageIsMadeAtOnceAndTurningNeverResizes) {
   TReflect& reflect = OpenShown();
+  QCoreApplication::processEvents();
+  for (int page = 0; page < 4; ++page) EXPECT_TRUE(reflect.PageBuilt(page)) << page;
+  // Every page fits the window as it now is: turning to one never makes the window jump.
+  const QSize settled = reflect.size();
   for (const TurnCase& row : kTurnCases) {
     reflect.SetPageIndex(row.page);
-    EXPECT_TRUE(reflect.PageBuilt(row.page)) << row.page;
-    if (row.page + 1 < 4) {
-      EXPECT_FALSE(reflect.PageBuilt(row.page + 1)) << row.page;
-    }
     QCoreApplication::processEvents();
+    EXPECT_EQ(reflect.size(), settled) << row.page;
     QWidget* view = reflect.TabbedNotebook1->widget(row.page);
     // Looked up on the page itself: Find would make every page.
     auto* control = view->findChild<QWidget*>(QLatin1String(row.control));
@@ -331,13 +333,12 @@ TEST_F(WindowLazyPages, TurningToAPageMakesItsControlsShownLaidOutAndFilled) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
-TEST_F(WindowLazyPages, ClickingATabMakesThatPageOnly) {
+TEST_F(WindowLazyPages, ClickingATabShowsThatPageReadyToType) {
   TReflect& reflect = OpenShown();
   QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
   EXPECT_EQ(reflect.PageIndex(), 2);
   EXPECT_TRUE(reflect.PageBuilt(2));
-  EXPECT_FALSE(reflect.PageBuilt(1));
   QCoreApplication::processEvents();
   ExpectShownAndLaidOut(reflect.TabbedNotebook1->widget(2));
   auto* input =
@@ -360,7 +361,7 @@ TEST_F(WindowLazyPages, APageTurnedToWhileTheWindowIsHiddenIsMadeWhenItShows) {
   EXPECT_TRUE(reflect.PageBuilt(1));
   QCoreApplication::processEvents();
   ExpectShownAndLaidOut(reflect.TabbedNotebook1->widget(1));
-  EXPECT_FALSE(reflect.PageBuilt(2));
+  for (int page = 0; page < 4; ++page) EXPECT_TRUE(reflect.PageBuilt(page)) << page;
 }
 
 TEST_F(WindowLazyPages, APageRecomputedBeforeItIsMadeShowsTheNewResultsAndSwitches) {
