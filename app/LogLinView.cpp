@@ -1,7 +1,6 @@
 #include "app/LogLinView.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <algorithm>
 
 #include "app/Guarded.h"
@@ -30,37 +29,23 @@ LogLinView::LogLinView(QWidget* parent) : LazyPage(parent) {
 }
 
 void LogLinView::SetLogLinInput(const QString& text) {
-  if (LogLinInput != nullptr)
-    LogLinInput->setText(text);
-  else if (SetEditText(page_.LogLinInput, text))
-    LogLinInputChange();
+  AssignEdit(LogLinInput, page_.LogLinInput, text, [this] { LogLinInputChange(); });
 }
 
 void LogLinView::SetInputUnits(int index) {
-  if (InputUnits != nullptr)
-    InputUnits->setCurrentIndex(index);
-  else
-    page_.InputUnits = ListIndex(index, InputUnitsItems.size());
+  AssignList(InputUnits, page_.InputUnits, index, InputUnitsItems.size());
 }
 
 void LogLinView::BuildControls() {
   auto* grid = new QGridLayout(this);
-  auto* titleRow = new QHBoxLayout;
-  auto* refl2Err = new ErrorPanel(this, "Refl2Err");
-  titleRow->addWidget(refl2Err);
-  titleRow->addStretch();
-  titleRow->addWidget(new TitleLabel(this, "Label18", QStringLiteral("Log to Linear Converter")));
-  titleRow->addStretch();
-  titleRow->addSpacing(refl2Err->sizeHint().width());
-  grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
+  ErrorPanel* refl2Err = AddTitleRow(grid, kRightMargin + 1, "Refl2Err", "Label18",
+                                     QStringLiteral("Log to Linear Converter"));
 
   LogLinInput = new ExitEdit(this, "LogLinInput", QStringLiteral("Number to convert"));
   LogLinInput->setText(QString::fromStdString(page_.LogLinInput));
   auto* llUnit = MakeLabel(this, "LLUnit", {}, QStringLiteral("Input unit"));
   InputUnits = new DropDownList(this, "InputUnits", QStringLiteral("Input unit"));
-  for (std::string_view item : InputUnitsItems)
-    InputUnits->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
-  InputUnits->setCurrentIndex(page_.InputUnits);
+  InputUnits->SetItems(InputUnitsItems, page_.InputUnits);
   InputUnits->setToolTip(QStringLiteral("Select Input Parameter"));
   auto* label19 = MakeLabel(this, "Label19", QStringLiteral("Enter:"), {});
   label19->setBuddy(LogLinInput);

@@ -1,7 +1,6 @@
 #include "app/MismatchView.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 #include "app/Guarded.h"
 
@@ -31,37 +30,21 @@ MismatchView::MismatchView(QWidget* parent) : LazyPage(parent) {
 }
 
 void MismatchView::SetMis1Input(const QString& text) {
-  if (Mis1Input != nullptr)
-    Mis1Input->setText(text);
-  else if (SetEditText(page_.Mis1Input, text))
-    Mis1InputChange();
+  AssignEdit(Mis1Input, page_.Mis1Input, text, [this] { Mis1InputChange(); });
 }
 
 void MismatchView::SetMis2Input(const QString& text) {
-  if (Mis2Input != nullptr)
-    Mis2Input->setText(text);
-  else if (SetEditText(page_.Mis2Input, text))
-    Mis1InputChange();
+  AssignEdit(Mis2Input, page_.Mis2Input, text, [this] { Mis1InputChange(); });
 }
 
 void MismatchView::SetParmChoice2(int index) {
-  if (ParmChoice2 != nullptr)
-    ParmChoice2->setCurrentIndex(index);
-  else
-    page_.ParmChoice2 = ListIndex(index, ParmChoiceItems.size());
+  AssignList(ParmChoice2, page_.ParmChoice2, index, ParmChoiceItems.size());
 }
 
 void MismatchView::BuildControls() {
   auto* grid = new QGridLayout(this);
-  auto* titleRow = new QHBoxLayout;
-  auto* refl1Err = new ErrorPanel(this, "Refl1Err");
-  titleRow->addWidget(refl1Err);
-  titleRow->addStretch();
-  titleRow->addWidget(
-      new TitleLabel(this, "Label10", QStringLiteral("Mismatch Error Limits Calculator")));
-  titleRow->addStretch();
-  titleRow->addSpacing(refl1Err->sizeHint().width());
-  grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
+  ErrorPanel* refl1Err = AddTitleRow(grid, kRightMargin + 1, "Refl1Err", "Label10",
+                                     QStringLiteral("Mismatch Error Limits Calculator"));
 
   Mis1Input = new ExitEdit(this, "Mis1Input", QStringLiteral("First value"));
   Mis2Input = new ExitEdit(this, "Mis2Input", QStringLiteral("Second value"));
@@ -70,9 +53,7 @@ void MismatchView::BuildControls() {
   auto* mlUnit1 = MakeLabel(this, "MLUnit1", {}, QStringLiteral("First value unit"));
   auto* mlUnit2 = MakeLabel(this, "MLUnit2", {}, QStringLiteral("Second value unit"));
   ParmChoice2 = new DropDownList(this, "ParmChoice2", QStringLiteral("Input parameter"));
-  for (std::string_view item : ParmChoiceItems)
-    ParmChoice2->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
-  ParmChoice2->setCurrentIndex(page_.ParmChoice2);
+  ParmChoice2->SetItems(ParmChoiceItems, page_.ParmChoice2);
   ParmChoice2->setToolTip(QStringLiteral("Select Input Parameter"));
   auto* label17 = MakeLabel(this, "Label17", QStringLiteral("Enter:"), {});
   label17->setBuddy(Mis1Input);

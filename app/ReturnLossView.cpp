@@ -1,7 +1,6 @@
 #include "app/ReturnLossView.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <algorithm>
 
 #include "app/Guarded.h"
@@ -33,44 +32,27 @@ ReturnLossView::ReturnLossView(QWidget* parent) : LazyPage(parent) {
 }
 
 void ReturnLossView::SetInputNum(const QString& text) {
-  if (InputNum != nullptr)
-    InputNum->setText(text);
-  else if (SetEditText(page_.InputNum, text))
-    InputNumChange();
+  AssignEdit(InputNum, page_.InputNum, text, [this] { InputNumChange(); });
 }
 
 void ReturnLossView::SetCouplerDirect(const QString& text) {
-  if (CouplerDirect != nullptr)
-    CouplerDirect->setText(text);
-  else if (SetEditText(page_.CouplerDirect, text))
-    InputNumChange();
+  AssignEdit(CouplerDirect, page_.CouplerDirect, text, [this] { InputNumChange(); });
 }
 
 void ReturnLossView::SetParmChoice(int index) {
-  if (ParmChoice != nullptr)
-    ParmChoice->setCurrentIndex(index);
-  else
-    page_.ParmChoice = ListIndex(index, ParmChoiceItems.size());
+  AssignList(ParmChoice, page_.ParmChoice, index, ParmChoiceItems.size());
 }
 
 void ReturnLossView::BuildControls() {
   auto* grid = new QGridLayout(this);
-  auto* titleRow = new QHBoxLayout;
-  auto* refl0Err = new ErrorPanel(this, "Refl0Err");
-  titleRow->addWidget(refl0Err);
-  titleRow->addStretch();
-  titleRow->addWidget(new TitleLabel(this, "Label5", QStringLiteral("Return Loss Calculator")));
-  titleRow->addStretch();
-  titleRow->addSpacing(refl0Err->sizeHint().width());
-  grid->addLayout(titleRow, 0, kLeftMargin, 1, kRightMargin + 1);
+  ErrorPanel* refl0Err = AddTitleRow(grid, kRightMargin + 1, "Refl0Err", "Label5",
+                                     QStringLiteral("Return Loss Calculator"));
 
   InputNum = new ExitEdit(this, "InputNum", QStringLiteral("Input value"));
   InputNum->setText(QString::fromStdString(page_.InputNum));
   auto* inputUnit = MakeLabel(this, "InputUnit", {}, QStringLiteral("Input unit"));
   ParmChoice = new DropDownList(this, "ParmChoice", QStringLiteral("Input parameter"));
-  for (std::string_view item : ParmChoiceItems)
-    ParmChoice->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
-  ParmChoice->setCurrentIndex(page_.ParmChoice);
+  ParmChoice->SetItems(ParmChoiceItems, page_.ParmChoice);
   ParmChoice->setToolTip(QStringLiteral("Select Input Parameter"));
   auto* label20 = MakeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
   CouplerDirect = new ExitEdit(this, "CouplerDirect", QStringLiteral("Coupler directivity"));

@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLayout>
 #include <QPalette>
@@ -277,6 +279,20 @@ int ListIndex(int index, std::size_t count) {
   return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
 }
 
+ErrorPanel* AddTitleRow(QGridLayout* grid, int columns, const char* panelName,
+                        const char* titleName, const QString& title) {
+  QWidget* page = grid->parentWidget();
+  auto* row = new QHBoxLayout;
+  auto* panel = new ErrorPanel(page, panelName);
+  row->addWidget(panel);
+  row->addStretch();
+  row->addWidget(new TitleLabel(page, titleName, title));
+  row->addStretch();
+  row->addSpacing(panel->sizeHint().width());
+  grid->addLayout(row, 0, 0, 1, columns);
+  return panel;
+}
+
 ExitEdit::ExitEdit(QWidget* parent, const char* name, const QString& accessibleName)
     : QLineEdit(parent) {
   setObjectName(QLatin1String(name));
@@ -294,6 +310,12 @@ DropDownList::DropDownList(QWidget* parent, const char* name, const QString& acc
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
   setEditable(false);
+}
+
+void DropDownList::SetItems(std::span<const std::string_view> items, int current) {
+  for (std::string_view item : items)
+    addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  setCurrentIndex(current);
 }
 
 void DropDownList::focusOutEvent(QFocusEvent* event) {

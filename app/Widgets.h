@@ -5,9 +5,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+class QGridLayout;
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QFocusEvent;
@@ -126,6 +130,31 @@ bool SetEditText(std::string& field, const QString& text);
 // A program's choice in a list not made yet: an index outside the items selects none (-1).
 int ListIndex(int index, std::size_t count);
 
+// A page's top row across the whole grid: its error panel at the left and its title centred on
+// the page (a spacing as wide as the panel balances it). Returns the error panel.
+ErrorPanel* AddTitleRow(QGridLayout* grid, int columns, const char* panelName,
+                        const char* titleName, const QString& title);
+
+// A program's assignment to an edit: to the edit once it is made (its change signal runs the
+// page), else to the page's model under the edit's own rule, running the page on a change.
+template <class Edit, class Run>
+void AssignEdit(Edit* edit, std::string& field, const QString& text, Run&& run) {
+  if (edit != nullptr)
+    edit->setText(text);
+  else if (SetEditText(field, text))
+    run();
+}
+
+// A program's choice in a list: to the list once it is made, else to the page's model. A choice
+// set by the program runs nothing either way.
+template <class List>
+void AssignList(List* list, int& field, int index, std::size_t count) {
+  if (list != nullptr)
+    list->setCurrentIndex(index);
+  else
+    field = ListIndex(index, count);
+}
+
 // A one-line edit of at most kEditMaxLength characters that tells when the user leaves it.
 class ExitEdit : public QLineEdit {
   Q_OBJECT
@@ -146,6 +175,8 @@ class DropDownList : public QComboBox {
 
  public:
   DropDownList(QWidget* parent, const char* name, const QString& accessibleName);
+  // Fills the list with the page's item texts and selects current.
+  void SetItems(std::span<const std::string_view> items, int current);
 
  Q_SIGNALS:
   void exited();
