@@ -125,13 +125,7 @@ void LogLinView::RunLogLinInputChange() {
     page_.LogLinInput = LogLinInput->text().toStdString();
     page_.InputUnits = InputUnits->currentIndex();
   }
-  try {
-    page_.LogLinInputChange();
-  } catch (...) {
-    ShowOutputs();
-    throw;
-  }
-  ShowOutputs();
+  outputs_.RunThenCopy([this] { page_.LogLinInputChange(); });
 }
 
 }  // namespace sparvik

@@ -133,13 +133,7 @@ void MismatchView::RunMis1InputChange() {
     page_.Mis2Input = Mis2Input->text().toStdString();
     page_.ParmChoice2 = ParmChoice2->currentIndex();
   }
-  try {
-    page_.Mis1InputChange();
-  } catch (...) {
-    ShowOutputs();
-    throw;
-  }
-  ShowOutputs();
+  outputs_.RunThenCopy([this] { page_.Mis1InputChange(); });
 }
 
 }  // namespace sparvik

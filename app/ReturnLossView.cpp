@@ -172,14 +172,7 @@ void ReturnLossView::RunInputNumChange() {
     page_.CouplerDirect = CouplerDirect->text().toStdString();
     page_.ParmChoice = ParmChoice->currentIndex();
   }
-  try {
-    page_.InputNumChange();
-  } catch (...) {
-    // What the handler wrote before the fault stays written, on screen too.
-    ShowOutputs();
-    throw;
-  }
-  ShowOutputs();
+  outputs_.RunThenCopy([this] { page_.InputNumChange(); });
 }
 
 }  // namespace sparvik

@@ -197,6 +197,19 @@ class OutputBinding {
   void Hint(const std::string& source, QWidget* widget);
   void Copy();
 
+  // Runs a page handler, then copies its outputs, also when it leaves by an exception: what it
+  // wrote before a fault stays written, on screen too.
+  template <class Handler>
+  void RunThenCopy(Handler&& handler) {
+    try {
+      handler();
+    } catch (...) {
+      Copy();
+      throw;
+    }
+    Copy();
+  }
+
  private:
   struct Row {
     const std::string* source;
