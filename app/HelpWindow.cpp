@@ -284,6 +284,12 @@ WindowEngine& Engine() {
 
 HelpEngine& DefaultHelpEngine() { return Engine(); }
 
+namespace {
+// The help command's layer knows no window; whatever links this one in gets it as the default.
+// The main window names it again, so the program never depends on this alone.
+const bool kNamedAsDefault = (SetDefaultHelpEngine(&DefaultHelpEngine), true);
+}  // namespace
+
 QWidget* HelpWindowIfMade() { return Engine().IfMade(); }
 
 }  // namespace sparvik

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Help.h"
+#include "ui/Help.h"
 #include "app/HelpFile.h"
 
 class QWidget;

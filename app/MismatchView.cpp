@@ -2,7 +2,7 @@
 
 #include <QGridLayout>
 
-#include "app/Guarded.h"
+#include "ui/Guarded.h"
 
 namespace sparvik {
 

@@ -17,18 +17,19 @@
 
 #include "about/Rf_about.h"
 #include "app/ConstantsView.h"
-#include "app/Guarded.h"
-#include "app/Help.h"
+#include "app/HelpWindow.h"
 #include "app/HintSwitch.h"
 #include "app/LogLinView.h"
 #include "app/MismatchView.h"
-#include "app/Modal.h"
 #include "app/ReturnLossView.h"
 #include "printing/Prntunit.h"
 #include "printing/SharedPrinter.h"
 #include "rfmath/Rfmath.h"
 #include "settings/Decplace.h"
 #include "settings/Settings.h"
+#include "ui/Guarded.h"
+#include "ui/Help.h"
+#include "ui/Modal.h"
 
 namespace sparvik {
 
@@ -42,6 +43,7 @@ constexpr int kStartHeight = 334;
 
 TReflect::TReflect() {
   Reflect = this;
+  SetDefaultHelpEngine(&DefaultHelpEngine);  // the help window, whatever the link order
   setObjectName(QStringLiteral("Reflect"));
   setWindowTitle(QStringLiteral("Sparvik"));
   setAccessibleName(QStringLiteral("Sparvik"));
@@ -283,7 +285,7 @@ TDeciPlcs& TReflect::DeciPlcs() {
 }
 
 TPrintSelection& TReflect::PrintSelection() {
-  if (!printSelection_) printSelection_ = std::make_unique<TPrintSelection>(*this);
+  if (!printSelection_) printSelection_ = std::make_unique<TPrintSelection>(this, *this);
   return *printSelection_;
 }
 

@@ -10,6 +10,7 @@
 #include "app/LogLinPage.h"
 #include "app/MismatchPage.h"
 #include "app/ReturnLossPage.h"
+#include "printing/PrintSource.h"
 
 class QAction;
 class QCloseEvent;
@@ -27,7 +28,7 @@ class TAboutBox;
 class TDeciPlcs;
 class TPrintSelection;
 
-class TReflect : public QMainWindow {
+class TReflect : public QMainWindow, public PrintSource {
   Q_OBJECT
 
  public:
@@ -35,7 +36,7 @@ class TReflect : public QMainWindow {
   ~TReflect() override;
 
   QTabWidget* TabbedNotebook1 = nullptr;
-  int PageIndex() const;
+  int PageIndex() const override;
   void SetPageIndex(int index);
   // A page's controls are made when it is first shown; these make them now (tests, tools that
   // look a control up by name) and tell whether they are made. Past the last page: nothing.
@@ -44,10 +45,10 @@ class TReflect : public QMainWindow {
   bool PageBuilt(int index) const;
 
   // The pages as their controls show them right now (the report reads these).
-  const ReturnLossPage& ReturnLoss() const;
-  const MismatchPage& Mismatch() const;
-  const LogLinPage& LogLin() const;
-  std::vector<std::string> ConstantsLines() const;
+  const ReturnLossPage& ReturnLoss() const override;
+  const MismatchPage& Mismatch() const override;
+  const LogLinPage& LogLin() const override;
+  std::vector<std::string> ConstantsLines() const override;
 
   // The page handlers, run through the widgets (panels updated, faults reported).
   void InputNumChange();

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <algorithm>
 
-#include "app/Guarded.h"
+#include "ui/Guarded.h"
 
 namespace sparvik {
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Guarded.h"
-#include "app/Help.h"
-#include "app/Modal.h"
-#include "app/Reflmain.h"
+#include "printing/PrintSource.h"
 #include "printing/PrinterTextFile.h"
 #include "printing/Report.h"
 #include "printing/SharedPrinter.h"
+#include "ui/Guarded.h"
+#include "ui/Help.h"
+#include "ui/Modal.h"
 
 namespace sparvik {
 
@@ -46,7 +46,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-TPrintSelection::TPrintSelection(TReflect& reflect) : QDialog(&reflect), reflect_(reflect) {
+TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
+    : QDialog(parent), source_(source) {
   setObjectName(QStringLiteral("PrintSelection"));
   setWindowTitle(QStringLiteral("Print Results"));
   setAccessibleName(QStringLiteral("Print Results"));
@@ -119,7 +120,7 @@ TPrintSelection::TPrintSelection(TReflect& reflect) : QDialog(&reflect), reflect
 void TPrintSelection::InitCheckBoxes() {
   for (QCheckBox* box : {RL_CheckBox, ML_CheckBox, LL_CheckBox, CO_CheckBox})
     box->setChecked(false);
-  switch (reflect_.PageIndex()) {
+  switch (source_.PageIndex()) {
     case 1:
       ML_CheckBox->setChecked(true);
       break;
@@ -168,8 +169,8 @@ void TPrintSelection::OKBtnClick() {
     // The whole report is made before the document starts, so nothing but the printer itself
     // can fail while a document is open.
     const std::vector<std::string> lines =
-        BuildReport(reflect_.ReturnLoss(), reflect_.Mismatch(), reflect_.LogLin(),
-                    reflect_.ConstantsLines(), selection);
+        BuildReport(source_.ReturnLoss(), source_.Mismatch(), source_.LogLin(),
+                    source_.ConstantsLines(), selection);
 
     // Should the printer fail half way, the file abandons the document as it goes out of scope
     // (the engine cancels the job where it can, and the printer is freed in any case).

@@ -10,13 +10,14 @@ class QGroupBox;
 
 namespace sparvik {
 
-class TReflect;
+class PrintSource;
 
 class TPrintSelection : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPrintSelection(TReflect& reflect);
+  // source: the window whose pages are printed, which must outlive the dialog.
+  TPrintSelection(QWidget* parent, const PrintSource& source);
 
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
@@ -39,7 +40,7 @@ class TPrintSelection : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TReflect& reflect_;
+  const PrintSource& source_;
 };
 
 }  // namespace sparvik

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Modal.h"
+#include "ui/Modal.h"
 
 namespace sparvik {
 

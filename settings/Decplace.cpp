@@ -20,8 +20,8 @@
 #include <limits>
 #include <optional>
 
-#include "app/Guarded.h"
-#include "app/Help.h"
+#include "ui/Guarded.h"
+#include "ui/Help.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Help.h"
+#include "ui/Help.h"
 #include "app/HelpWindow.h"
 #include "app/LogLinPage.h"
 #include "app/MismatchPage.h"

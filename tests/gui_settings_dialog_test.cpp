@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Help.h"
+#include "ui/Help.h"
 #include "gui_window_fixture.h"
 #include "settings/Decplace.h"
 #include "settings/Settings.h"

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Help.h"
+#include "ui/Help.h"
 #include "app/HintSwitch.h"
-#include "app/Modal.h"
+#include "ui/Modal.h"
 #include "app/Reflmain.h"
 #include "rfmath/Rfmath.h"
 #include "settings/Settings.h"

@@ -1,5 +1,5 @@
 // The real modal things behind the seam; tests swap in a double with SetModal.
-#include "app/Modal.h"
+#include "ui/Modal.h"
 
 #include <QDialog>
 #include <QFontDialog>

@@ -1,9 +1,9 @@
 // The application error report: whatever left a handler, shown with a full stop after it.
-#include "app/Guarded.h"
+#include "ui/Guarded.h"
 
 #include <QString>
 
-#include "app/Modal.h"
+#include "ui/Modal.h"
 
 namespace sparvik {
 

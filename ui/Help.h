@@ -21,8 +21,11 @@ class HelpEngine {
 void SetHelpFile(std::string fileName);
 const std::string& HelpFile();
 
-// Tests install a recorder (not owned); nullptr brings back the help window.
+// Tests install a recorder (not owned); nullptr brings back the default engine.
 void SetHelpEngine(HelpEngine* engine);
+// The engine used when no test has put another in place, made on first use. The main window
+// names its help window here: this layer sits below the windows and knows none of them.
+void SetDefaultHelpEngine(HelpEngine& (*engine)());
 
 // Forwards to the engine when a help file is named; otherwise does nothing.
 void HelpCommand(std::uint16_t command, std::int32_t data);
