@@ -9,9 +9,10 @@
 
 namespace sparvik {
 
-ConstantsView::ConstantsView(QWidget* parent) : LazyPage(parent) {
+ConstantsView::ConstantsView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ConstantsView"));
   setAccessibleName(QStringLiteral("Fundamental Constants"));
+  BuildControls();
 }
 
 void ConstantsView::BuildControls() {
@@ -43,7 +44,6 @@ void ConstantsView::BuildControls() {
 }
 
 std::vector<std::string> ConstantsView::Lines() const {
-  if (ConstantsList == nullptr) return sparvik::ConstantsList;
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(ConstantsList->count()));
   for (int row = 0; row < ConstantsList->count(); ++row)

@@ -10,17 +10,17 @@ class QListWidget;
 
 namespace sparvik {
 
-class ConstantsView : public LazyPage {
+class ConstantsView : public QWidget {
  public:
   explicit ConstantsView(QWidget* parent = nullptr);
 
-  // The list's lines, in the order it shows them (the table itself until the list is made).
+  // The list's lines, in the order it shows them.
   std::vector<std::string> Lines() const;
 
-  QListWidget* ConstantsList = nullptr;  // null until the page is built
+  QListWidget* ConstantsList = nullptr;
 
- protected:
-  void BuildControls() override;
+ private:
+  void BuildControls();
 };
 
 }  // namespace sparvik

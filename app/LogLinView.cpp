@@ -23,18 +23,15 @@ int WidestText(const QFontMetrics& metrics, std::initializer_list<const char*> t
 
 }  // namespace
 
-LogLinView::LogLinView(QWidget* parent) : LazyPage(parent) {
+LogLinView::LogLinView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("LogLinView"));
   setAccessibleName(QStringLiteral("Log <=> Linear"));
+  BuildControls();
 }
 
-void LogLinView::SetLogLinInput(const QString& text) {
-  AssignEdit(LogLinInput, page_.LogLinInput, text, [this] { LogLinInputChange(); });
-}
+void LogLinView::SetLogLinInput(const QString& text) { LogLinInput->setText(text); }
 
-void LogLinView::SetInputUnits(int index) {
-  AssignList(InputUnits, page_.InputUnits, index, InputUnitsItems.size());
-}
+void LogLinView::SetInputUnits(int index) { InputUnits->setCurrentIndex(index); }
 
 void LogLinView::BuildControls() {
   auto* grid = new QGridLayout(this);
@@ -120,11 +117,8 @@ void LogLinView::LogLinInputChange() {
 }
 
 void LogLinView::RunLogLinInputChange() {
-  // Without the controls the model already holds what they would.
-  if (LogLinInput != nullptr) {
-    page_.LogLinInput = LogLinInput->text().toStdString();
-    page_.InputUnits = InputUnits->currentIndex();
-  }
+  page_.LogLinInput = LogLinInput->text().toStdString();
+  page_.InputUnits = InputUnits->currentIndex();
   outputs_.RunThenCopy([this] { page_.LogLinInputChange(); });
 }
 

@@ -8,15 +8,15 @@
 
 namespace sparvik {
 
-class LogLinView : public LazyPage {
+class LogLinView : public QWidget {
  public:
   explicit LogLinView(QWidget* parent = nullptr);
 
   const LogLinPage& Model() const { return page_; }
   TErrPanel& ErrPanel() { return page_.Refl2Err; }
 
-  // What the program assigns, with or without the controls: a new text runs the page as the
-  // edit's change event does; choosing an item runs nothing.
+  // What the program assigns: a new text runs the page through the edit's change event; choosing
+  // an item runs nothing.
   void SetLogLinInput(const QString& text);
   void SetInputUnits(int index);
 
@@ -26,14 +26,12 @@ class LogLinView : public LazyPage {
   void RunLogLinInputChange();
   void ShowOutputs() { outputs_.Copy(); }
 
-  // Null until the page is built.
   ExitEdit* LogLinInput = nullptr;
   DropDownList* InputUnits = nullptr;
 
- protected:
-  void BuildControls() override;
-
  private:
+  void BuildControls();
+
   LogLinPage page_;
   OutputBinding outputs_;
 };

@@ -24,22 +24,17 @@ constexpr int kPanelColumns = 13;  // a little wider than the ten characters of 
 
 }  // namespace
 
-MismatchView::MismatchView(QWidget* parent) : LazyPage(parent) {
+MismatchView::MismatchView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MismatchView"));
   setAccessibleName(QStringLiteral("Mismatch Error Limits"));
+  BuildControls();
 }
 
-void MismatchView::SetMis1Input(const QString& text) {
-  AssignEdit(Mis1Input, page_.Mis1Input, text, [this] { Mis1InputChange(); });
-}
+void MismatchView::SetMis1Input(const QString& text) { Mis1Input->setText(text); }
 
-void MismatchView::SetMis2Input(const QString& text) {
-  AssignEdit(Mis2Input, page_.Mis2Input, text, [this] { Mis1InputChange(); });
-}
+void MismatchView::SetMis2Input(const QString& text) { Mis2Input->setText(text); }
 
-void MismatchView::SetParmChoice2(int index) {
-  AssignList(ParmChoice2, page_.ParmChoice2, index, ParmChoiceItems.size());
-}
+void MismatchView::SetParmChoice2(int index) { ParmChoice2->setCurrentIndex(index); }
 
 void MismatchView::BuildControls() {
   auto* grid = new QGridLayout(this);
@@ -127,12 +122,9 @@ void MismatchView::Mis1InputChange() {
 }
 
 void MismatchView::RunMis1InputChange() {
-  // Without the controls the model already holds what they would.
-  if (Mis1Input != nullptr) {
-    page_.Mis1Input = Mis1Input->text().toStdString();
-    page_.Mis2Input = Mis2Input->text().toStdString();
-    page_.ParmChoice2 = ParmChoice2->currentIndex();
-  }
+  page_.Mis1Input = Mis1Input->text().toStdString();
+  page_.Mis2Input = Mis2Input->text().toStdString();
+  page_.ParmChoice2 = ParmChoice2->currentIndex();
   outputs_.RunThenCopy([this] { page_.Mis1InputChange(); });
 }
 

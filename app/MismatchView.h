@@ -8,15 +8,15 @@
 
 namespace sparvik {
 
-class MismatchView : public LazyPage {
+class MismatchView : public QWidget {
  public:
   explicit MismatchView(QWidget* parent = nullptr);
 
   const MismatchPage& Model() const { return page_; }
   TErrPanel& ErrPanel() { return page_.Refl1Err; }
 
-  // What the program assigns, with or without the controls: a new text runs the page as the
-  // edit's change event does; choosing an item runs nothing.
+  // What the program assigns: a new text runs the page through the edit's change event; choosing
+  // an item runs nothing.
   void SetMis1Input(const QString& text);
   void SetMis2Input(const QString& text);
   void SetParmChoice2(int index);
@@ -27,15 +27,13 @@ class MismatchView : public LazyPage {
   void RunMis1InputChange();
   void ShowOutputs() { outputs_.Copy(); }
 
-  // Null until the page is built.
   ExitEdit* Mis1Input = nullptr;
   ExitEdit* Mis2Input = nullptr;
   DropDownList* ParmChoice2 = nullptr;
 
- protected:
-  void BuildControls() override;
-
  private:
+  void BuildControls();
+
   MismatchPage page_;
   OutputBinding outputs_;
 };

@@ -13,7 +13,6 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "about/Rf_about.h"
 #include "app/ConstantsView.h"
@@ -65,8 +64,6 @@ TReflect::TReflect() {
 
   BuildMenu();
   Guarded(this, [this] { FormCreate(); });
-  // The first page shows at once; its controls take the texts start-up left in its model.
-  BuildPage(0);
 
   // The layout widens this when the fonts need more room; the window is centred once shown,
   // when that size is known, rather than laying the page out twice.
@@ -78,15 +75,6 @@ void TReflect::showEvent(QShowEvent* event) {
   if (centred_) return;
   centred_ = true;
   Centre();
-  // The other pages get their controls as soon as the first one is up, not when the user first
-  // turns to one: a page that needs a wider window then widens it right at start-up instead of
-  // making the window jump under the user's hand later.
-  QTimer::singleShot(0, this, [this] {
-    const QSize shown = size();
-    BuildPages();
-    if (QLayout* frame = layout()) frame->activate();
-    if (size() != shown) Centre();
-  });
 }
 
 void TReflect::Centre() {
@@ -187,19 +175,6 @@ void TReflect::closeEvent(QCloseEvent* event) {
 int TReflect::PageIndex() const { return TabbedNotebook1->currentIndex(); }
 
 void TReflect::SetPageIndex(int index) { TabbedNotebook1->setCurrentIndex(index); }
-
-void TReflect::BuildPage(int index) {
-  if (auto* page = dynamic_cast<LazyPage*>(TabbedNotebook1->widget(index))) page->Build();
-}
-
-void TReflect::BuildPages() {
-  for (int index = 0; index < TabbedNotebook1->count(); ++index) BuildPage(index);
-}
-
-bool TReflect::PageBuilt(int index) const {
-  auto* page = dynamic_cast<const LazyPage*>(TabbedNotebook1->widget(index));
-  return page != nullptr && page->Built();
-}
 
 const ReturnLossPage& TReflect::ReturnLoss() const { return returnLoss_->Model(); }
 const MismatchPage& TReflect::Mismatch() const { return mismatch_->Model(); }

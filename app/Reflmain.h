@@ -38,11 +38,6 @@ class TReflect : public QMainWindow, public PrintSource {
   QTabWidget* TabbedNotebook1 = nullptr;
   int PageIndex() const override;
   void SetPageIndex(int index);
-  // A page's controls are made when it is first shown; these make them now (tests, tools that
-  // look a control up by name) and tell whether they are made. Past the last page: nothing.
-  void BuildPage(int index);
-  void BuildPages();
-  bool PageBuilt(int index) const;
 
   // The pages as their controls show them right now (the report reads these).
   const ReturnLossPage& ReturnLoss() const override;

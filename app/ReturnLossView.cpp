@@ -26,22 +26,17 @@ constexpr int kPanelColumns = 10;  // FormatResult pads every number to ten char
 
 }  // namespace
 
-ReturnLossView::ReturnLossView(QWidget* parent) : LazyPage(parent) {
+ReturnLossView::ReturnLossView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ReturnLossView"));
   setAccessibleName(QStringLiteral("Return Loss Calculator"));
+  BuildControls();
 }
 
-void ReturnLossView::SetInputNum(const QString& text) {
-  AssignEdit(InputNum, page_.InputNum, text, [this] { InputNumChange(); });
-}
+void ReturnLossView::SetInputNum(const QString& text) { InputNum->setText(text); }
 
-void ReturnLossView::SetCouplerDirect(const QString& text) {
-  AssignEdit(CouplerDirect, page_.CouplerDirect, text, [this] { InputNumChange(); });
-}
+void ReturnLossView::SetCouplerDirect(const QString& text) { CouplerDirect->setText(text); }
 
-void ReturnLossView::SetParmChoice(int index) {
-  AssignList(ParmChoice, page_.ParmChoice, index, ParmChoiceItems.size());
-}
+void ReturnLossView::SetParmChoice(int index) { ParmChoice->setCurrentIndex(index); }
 
 void ReturnLossView::BuildControls() {
   auto* grid = new QGridLayout(this);
@@ -166,12 +161,9 @@ void ReturnLossView::InputNumChange() {
 }
 
 void ReturnLossView::RunInputNumChange() {
-  // Without the controls the model already holds what they would.
-  if (InputNum != nullptr) {
-    page_.InputNum = InputNum->text().toStdString();
-    page_.CouplerDirect = CouplerDirect->text().toStdString();
-    page_.ParmChoice = ParmChoice->currentIndex();
-  }
+  page_.InputNum = InputNum->text().toStdString();
+  page_.CouplerDirect = CouplerDirect->text().toStdString();
+  page_.ParmChoice = ParmChoice->currentIndex();
   outputs_.RunThenCopy([this] { page_.InputNumChange(); });
 }
 

@@ -8,15 +8,15 @@
 
 namespace sparvik {
 
-class ReturnLossView : public LazyPage {
+class ReturnLossView : public QWidget {
  public:
   explicit ReturnLossView(QWidget* parent = nullptr);
 
   const ReturnLossPage& Model() const { return page_; }
   TErrPanel& ErrPanel() { return page_.Refl0Err; }
 
-  // What the program assigns, with or without the controls: a new text runs the page as the
-  // edit's change event does; choosing an item runs nothing.
+  // What the program assigns: a new text runs the page through the edit's change event; choosing
+  // an item runs nothing.
   void SetInputNum(const QString& text);
   void SetCouplerDirect(const QString& text);
   void SetParmChoice(int index);
@@ -28,15 +28,13 @@ class ReturnLossView : public LazyPage {
   // Shows whatever of the model changed since the widgets last showed it.
   void ShowOutputs() { outputs_.Copy(); }
 
-  // Null until the page is built.
   ExitEdit* InputNum = nullptr;
   DropDownList* ParmChoice = nullptr;
   ExitEdit* CouplerDirect = nullptr;
 
- protected:
-  void BuildControls() override;
-
  private:
+  void BuildControls();
+
   ReturnLossPage page_;
   OutputBinding outputs_;
 };

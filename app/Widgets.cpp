@@ -11,7 +11,6 @@
 #include <QLayout>
 #include <QPalette>
 #include <QPicture>
-#include <QShowEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <algorithm>
@@ -43,27 +42,6 @@ QFont FixedPitchFont() {
     return system;
   }());
   return *font;
-}
-
-void LazyPage::Build() {
-  if (built_) return;
-  built_ = true;
-  BuildControls();
-  if (!isVisible()) return;
-  // Controls made inside a visible page stay hidden until told; lay them out before they show.
-  if (QLayout* controls = layout()) controls->activate();
-  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
-}
-
-void LazyPage::setVisible(bool visible) {
-  // Turned to while the window is hidden, the page waits until it is really shown.
-  if (visible && !built_ && parentWidget() != nullptr && parentWidget()->isVisible()) Build();
-  QWidget::setVisible(visible);
-}
-
-void LazyPage::showEvent(QShowEvent* event) {
-  Build();
-  QWidget::showEvent(event);
 }
 
 namespace {
@@ -266,17 +244,6 @@ bool LeavesControl(const QFocusEvent& event) {
     default:
       return true;
   }
-}
-
-bool SetEditText(std::string& field, const QString& text) {
-  std::string taken = text.left(kEditMaxLength).toStdString();
-  if (taken == field) return false;
-  field = std::move(taken);
-  return true;
-}
-
-int ListIndex(int index, std::size_t count) {
-  return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
 }
 
 ErrorPanel* AddTitleRow(QGridLayout* grid, int columns, const char* panelName,

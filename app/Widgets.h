@@ -7,7 +7,6 @@
 #include <QLineEdit>
 
 class QGridLayout;
-#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,31 +14,8 @@ class QGridLayout;
 #include <vector>
 
 class QFocusEvent;
-class QShowEvent;
 
 namespace sparvik {
-
-// A notebook page whose controls are made when it is first shown, or when the program asks for
-// them: start-up pays only for the page it shows. Meanwhile the page's model holds every text,
-// and the controls, once made, take the model's current texts.
-class LazyPage : public QWidget {
- public:
-  using QWidget::QWidget;
-
-  void Build();  // makes the controls, once
-  bool Built() const { return built_; }
-
-  // Made just before the page turns visible, so it is laid out and shown like any other.
-  void setVisible(bool visible) override;
-
- protected:
-  virtual void BuildControls() = 0;
-  // A page that is current when its window is first shown is shown without setVisible.
-  void showEvent(QShowEvent* event) override;
-
- private:
-  bool built_ = false;
-};
 
 // The platform's fixed-pitch font: results are blank-padded to a width, so they line up only
 // when every character is as wide as the next.
@@ -123,37 +99,10 @@ class ErrorPanel : public PlainLabel {
 // The most characters an edit holds.
 inline constexpr int kEditMaxLength = 255;
 
-// A program's assignment to an edit not made yet, taken as the edit would take it: cut to
-// kEditMaxLength. True when the text changed, when the edit would have signalled it.
-bool SetEditText(std::string& field, const QString& text);
-
-// A program's choice in a list not made yet: an index outside the items selects none (-1).
-int ListIndex(int index, std::size_t count);
-
 // A page's top row across the whole grid: its error panel at the left and its title centred on
 // the page (a spacing as wide as the panel balances it). Returns the error panel.
 ErrorPanel* AddTitleRow(QGridLayout* grid, int columns, const char* panelName,
                         const char* titleName, const QString& title);
-
-// A program's assignment to an edit: to the edit once it is made (its change signal runs the
-// page), else to the page's model under the edit's own rule, running the page on a change.
-template <class Edit, class Run>
-void AssignEdit(Edit* edit, std::string& field, const QString& text, Run&& run) {
-  if (edit != nullptr)
-    edit->setText(text);
-  else if (SetEditText(field, text))
-    run();
-}
-
-// A program's choice in a list: to the list once it is made, else to the page's model. A choice
-// set by the program runs nothing either way.
-template <class List>
-void AssignList(List* list, int& field, int index, std::size_t count) {
-  if (list != nullptr)
-    list->setCurrentIndex(index);
-  else
-    field = ListIndex(index, count);
-}
 
 // A one-line edit of at most kEditMaxLength characters that tells when the user leaves it.
 class ExitEdit : public QLineEdit {

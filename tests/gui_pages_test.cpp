@@ -268,25 +268,21 @@ TEST_F(WindowPageEvents, TabOrderFollowsTheForm) {
   EXPECT_TRUE(Find<QListWidget>("ConstantsList")->focusPolicy() & Qt::TabFocus);
 }
 
-// Only the shown page's controls are made during start-up; the others right after the window first
-// shows. Until then a page's model carries it.
-using WindowLazyPages = WindowTest;
+// Every page is made before the window first shows, so the window maps once, at its final size.
+using WindowPagesShown = WindowTest;
 
-TEST_F(WindowLazyPages, StartUpMakesOnlyTheShownPageYetComputesAllThree) {
+TEST_F(WindowPagesShown, EveryPageIsMadeBeforeTheWindowShowsAndItMapsAtItsFinalSize) {
   TReflect& reflect = Open();
-  EXPECT_TRUE(reflect.PageBuilt(0));
-  for (int page = 1; page < 4; ++page) EXPECT_FALSE(reflect.PageBuilt(page)) << page;
-  EXPECT_EQ(reflect.findChild<QWidget*>(QStringLiteral("Mis1Input")), nullptr);
-  EXPECT_EQ(reflect.findChild<QWidget*>(QStringLiteral("ConstantsList")), nullptr);
-  // What the controls will show is there already, for the report too.
-  EXPECT_EQ(reflect.Mismatch().Mis2Input, "1.1");
-  EXPECT_EQ(reflect.Mismatch().MaxSWRText, "     7.813");
-  EXPECT_EQ(reflect.LogLin().PwrRatio_box, "     1.288");
-  EXPECT_EQ(reflect.ConstantsLines(), ConstantsList);
-  // Past the pages there is nothing to make.
-  reflect.BuildPage(-1);
-  reflect.BuildPage(4);
-  EXPECT_FALSE(reflect.PageBuilt(4));
+  for (const char* name : {"InputNum", "Mis1Input", "LogLinInput", "ConstantsList"})
+    EXPECT_NE(reflect.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+  EXPECT_EQ(Text("MaxSWRText"), "     7.813");
+  EXPECT_EQ(Text("PwrRatio_box"), "     1.288");
+  reflect.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reflect));
+  const QRect mapped = reflect.geometry();
+  // Nothing left to make after the first show: the window neither grows nor moves later.
+  QTest::qWait(50);
+  EXPECT_EQ(reflect.geometry(), mapped);
 }
 
 struct TurnCase {
@@ -311,10 +307,9 @@ void ExpectShownAndLaidOut(QWidget* view) {
   }
 }
 
-TEST_F(WindowLazyPages, OnceShownEveryPageIsMadeAtOnceAndTurningNeverResizes) {
+TEST_F(WindowPagesShown, TurningToAnyPageNeverResizes) {
   TReflect& reflect = OpenShown();
   QCoreApplication::processEvents();
-  for (int page = 0; page < 4; ++page) EXPECT_TRUE(reflect.PageBuilt(page)) << page;
   // Every page fits the window as it now is: turning to one never makes the window jump.
   const QSize settled = reflect.size();
   for (const TurnCase& row : kTurnCases) {
@@ -322,7 +317,7 @@ TEST_F(WindowLazyPages, OnceShownEveryPageIsMadeAtOnceAndTurningNeverResizes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(reflect.size(), settled) << row.page;
     QWidget* view = reflect.TabbedNotebook1->widget(row.page);
-    // Looked up on the page itself: Find would make every page.
+    // Looked up on the page itself, so a control of another page cannot stand in.
     auto* control = view->findChild<QWidget*>(QLatin1String(row.control));
     ASSERT_NE(control, nullptr) << row.control;
     ExpectShownAndLaidOut(view);
@@ -333,12 +328,11 @@ TEST_F(WindowLazyPages, OnceShownEveryPageIsMadeAtOnceAndTurningNeverResizes) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
-TEST_F(WindowLazyPages, ClickingATabShowsThatPageReadyToType) {
+TEST_F(WindowPagesShown, ClickingATabShowsThatPageReadyToType) {
   TReflect& reflect = OpenShown();
   QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
   EXPECT_EQ(reflect.PageIndex(), 2);
-  EXPECT_TRUE(reflect.PageBuilt(2));
   QCoreApplication::processEvents();
   ExpectShownAndLaidOut(reflect.TabbedNotebook1->widget(2));
   auto* input =
@@ -352,19 +346,16 @@ TEST_F(WindowLazyPages, ClickingATabShowsThatPageReadyToType) {
   EXPECT_EQ(Text("PwrRatio_box"), "   100.000");
 }
 
-TEST_F(WindowLazyPages, APageTurnedToWhileTheWindowIsHiddenIsMadeWhenItShows) {
+TEST_F(WindowPagesShown, APageTurnedToWhileTheWindowIsHiddenShowsLaidOut) {
   TReflect& reflect = Open();
   reflect.SetPageIndex(1);
-  EXPECT_FALSE(reflect.PageBuilt(1));
   reflect.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&reflect));
-  EXPECT_TRUE(reflect.PageBuilt(1));
   QCoreApplication::processEvents();
   ExpectShownAndLaidOut(reflect.TabbedNotebook1->widget(1));
-  for (int page = 0; page < 4; ++page) EXPECT_TRUE(reflect.PageBuilt(page)) << page;
 }
 
-TEST_F(WindowLazyPages, APageRecomputedBeforeItIsMadeShowsTheNewResultsAndSwitches) {
+TEST_F(WindowPagesShown, APageRecomputedWhileHiddenShowsTheNewResultsAndSwitches) {
   TReflect& reflect = Open();
   modal.onDialog = [](QDialog&) {
     DecimalPlaces = 0;
@@ -372,181 +363,13 @@ TEST_F(WindowLazyPages, APageRecomputedBeforeItIsMadeShowsTheNewResultsAndSwitch
   };
   reflect.DecimalPlaces1Click();
   reflect.HelpHintsClick();
-  EXPECT_FALSE(reflect.PageBuilt(1));
-  EXPECT_FALSE(reflect.PageBuilt(2));
   EXPECT_EQ(reflect.Mismatch().MaxSWRText, "         8");
-  // Made now, the controls show the model as it is, not as start-up left it.
+  // The controls show the model as it is, not as start-up left it.
   EXPECT_EQ(Text("MaxSWRText"), "         8");
   EXPECT_EQ(Text("dB_Box"), "         1");
   EXPECT_EQ(Hint("Mis1Input"), "Enter first mismatch loss");
   EXPECT_FALSE(HintsEnabled());
   EXPECT_TRUE(modal.errors.empty());
-}
-
-// The same program assignments on a page without controls and on one with them leave the same
-// model; the page made afterwards shows that model.
-template <class View>
-struct AssignmentCase {
-  const char* what;
-  std::function<void(View&)> step;
-};
-
-using Fields = std::vector<std::string>;
-
-Fields ModelFields(const ReturnLossPage& page) {
-  return {page.InputNum,
-          page.CouplerDirect,
-          std::to_string(page.ParmChoice),
-          page.InputUnit,
-          page.InputNumHint,
-          page.Ret_Loss,
-          page.RL_low,
-          page.RL_Upr,
-          page.Mis_Loss,
-          page.ML_Low,
-          page.ML_Upr,
-          page.Ref_Coef,
-          page.RC_Low,
-          page.RC_Upr,
-          page.SWR_Nom,
-          page.SWR_Low,
-          page.SWR_Upr,
-          page.Refl0Err.Caption,
-          page.Refl0Err.ErrorMessage};
-}
-
-Fields ModelFields(const MismatchPage& page) {
-  return {page.Mis1Input,
-          page.Mis2Input,
-          std::to_string(page.ParmChoice2),
-          page.MLUnit1,
-          page.MLUnit2,
-          page.Mis1InputHint,
-          page.Mis2InputHint,
-          page.MaxSWRText,
-          page.MaxPhaseText,
-          page.MaxMisLowText,
-          page.MaxMisUprText,
-          page.Refl1Err.Caption,
-          page.Refl1Err.ErrorMessage};
-}
-
-Fields ModelFields(const LogLinPage& page) {
-  return {page.LogLinInput,
-          std::to_string(page.InputUnits),
-          page.LLUnit,
-          page.LogLinInputHint,
-          page.dB_box_Label,
-          page.dB_Box,
-          page.dB_Box_Unit,
-          page.dBu_box_label,
-          page.dBu_Box,
-          page.dBu_box_unit,
-          page.PwrRatio_box,
-          page.PwrRatio_box_label,
-          page.PwrRatio_box_unit,
-          page.VoltRatio_box_Label,
-          page.VoltRatio_box,
-          page.VoltRatio_box_unit,
-          page.Refl2Err.Caption,
-          page.Refl2Err.ErrorMessage};
-}
-
-// A fault a step runs into is reported alike too.
-template <class View>
-void ExpectSameModels(RecordingModal& modal, const std::vector<AssignmentCase<View>>& steps) {
-  View without;
-  View with;
-  with.Build();
-  ASSERT_FALSE(without.Built());
-  for (const AssignmentCase<View>& step : steps) {
-    modal.errors.clear();
-    step.step(without);
-    const std::vector<QString> withoutErrors = modal.errors;
-    modal.errors.clear();
-    step.step(with);
-    EXPECT_EQ(withoutErrors, modal.errors) << step.what;
-    EXPECT_EQ(ModelFields(without.Model()), ModelFields(with.Model())) << step.what;
-    rfmath::MathError = false;
-  }
-  without.Build();
-  for (auto* label : without.template findChildren<QLabel*>()) {
-    auto* twin = with.template findChild<QLabel*>(label->objectName());
-    ASSERT_NE(twin, nullptr) << label->objectName().toStdString();
-    EXPECT_EQ(label->text(), twin->text()) << label->objectName().toStdString();
-  }
-  for (auto* edit : without.template findChildren<QLineEdit*>()) {
-    auto* twin = with.template findChild<QLineEdit*>(edit->objectName());
-    ASSERT_NE(twin, nullptr) << edit->objectName().toStdString();
-    EXPECT_EQ(edit->text(), twin->text()) << edit->objectName().toStdString();
-    EXPECT_EQ(edit->toolTip(), twin->toolTip()) << edit->objectName().toStdString();
-  }
-  for (auto* list : without.template findChildren<QComboBox*>()) {
-    auto* twin = with.template findChild<QComboBox*>(list->objectName());
-    ASSERT_NE(twin, nullptr) << list->objectName().toStdString();
-    EXPECT_EQ(list->currentIndex(), twin->currentIndex()) << list->objectName().toStdString();
-  }
-}
-
-// Longer than an edit holds: both cut it to the same 255 characters.
-const QString kTooLong = QString(300, QLatin1Char('1'));
-
-using LazyPageModels = WindowTest;
-
-TEST_F(LazyPageModels, ReturnLossPageRunsAlikeWithOrWithoutControls) {
-  ExpectSameModels<ReturnLossView>(
-      modal,
-      {
-          {"choice alone runs nothing", [](ReturnLossView& v) { v.SetParmChoice(2); }},
-          {"directivity", [](ReturnLossView& v) { v.SetCouplerDirect("20"); }},
-          {"input", [](ReturnLossView& v) { v.SetInputNum("15"); }},
-          {"decimals behind its back", [](ReturnLossView&) { DecimalPlaces = 1; }},
-          {"the same text again runs nothing", [](ReturnLossView& v) { v.SetInputNum("15"); }},
-          {"a new text runs", [](ReturnLossView& v) { v.SetInputNum("16"); }},
-          {"no number", [](ReturnLossView& v) { v.SetInputNum("abc"); }},
-          {"too long", [](ReturnLossView& v) { v.SetInputNum(kTooLong); }},
-          {"a choice the list lacks", [](ReturnLossView& v) { v.SetParmChoice(7); }},
-          {"run with it", [](ReturnLossView& v) { v.SetInputNum("2"); }},
-          {"back to a real one", [](ReturnLossView& v) { v.SetParmChoice(3); }},
-          {"explicit run", [](ReturnLossView& v) { v.InputNumChange(); }},
-      });
-}
-
-TEST_F(LazyPageModels, MismatchPageRunsAlikeWithOrWithoutControls) {
-  ExpectSameModels<MismatchView>(
-      modal,
-      {
-          {"choice alone runs nothing", [](MismatchView& v) { v.SetParmChoice2(1); }},
-          {"first input stops at the empty second", [](MismatchView& v) { v.SetMis1Input("0.2"); }},
-          {"second input computes", [](MismatchView& v) { v.SetMis2Input("0.3"); }},
-          {"decimals behind its back", [](MismatchView&) { DecimalPlaces = 0; }},
-          {"the same text again runs nothing", [](MismatchView& v) { v.SetMis2Input("0.3"); }},
-          {"no number", [](MismatchView& v) { v.SetMis1Input("x"); }},
-          {"too long", [](MismatchView& v) { v.SetMis2Input(kTooLong); }},
-          {"a choice the list lacks", [](MismatchView& v) { v.SetParmChoice2(-3); }},
-          {"run with it", [](MismatchView& v) { v.SetMis1Input("1"); }},
-          {"explicit run", [](MismatchView& v) { v.Mis1InputChange(); }},
-      });
-}
-
-TEST_F(LazyPageModels, LogLinearPageRunsAlikeWithOrWithoutControls) {
-  ExpectSameModels<LogLinView>(
-      modal,
-      {
-          {"unit alone runs nothing", [](LogLinView& v) { v.SetInputUnits(5); }},
-          {"input", [](LogLinView& v) { v.SetLogLinInput("2.5"); }},
-          {"decimals behind its back", [](LogLinView&) { DecimalPlaces = 2; }},
-          {"the same text again runs nothing", [](LogLinView& v) { v.SetLogLinInput("2.5"); }},
-          {"another unit, explicit run",
-           [](LogLinView& v) {
-             v.SetInputUnits(8);
-             v.LogLinInputChange();
-           }},
-          {"no number", [](LogLinView& v) { v.SetLogLinInput("--"); }},
-          {"too long", [](LogLinView& v) { v.SetLogLinInput(kTooLong); }},
-          {"a unit the list lacks", [](LogLinView& v) { v.SetInputUnits(10); }},
-          {"run with it", [](LogLinView& v) { v.SetLogLinInput("3"); }},
-      });
 }
 
 }  // namespace

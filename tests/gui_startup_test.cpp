@@ -231,7 +231,6 @@ TEST_F(WindowStartup, EveryControlIsNamedAndOnlyEditsListsAndErrorPanelsHaveHint
       {"Label24", "ConstantsList"},
   };
   for (int page = 0; page < reflect.TabbedNotebook1->count(); ++page) {
-    reflect.BuildPage(page);
     QWidget* view = reflect.TabbedNotebook1->widget(page);
     EXPECT_FALSE(view->accessibleName().isEmpty());
     QStringList names;

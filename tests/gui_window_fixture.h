@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/Help.h"
 #include "app/HintSwitch.h"
-#include "ui/Modal.h"
 #include "app/Reflmain.h"
 #include "rfmath/Rfmath.h"
 #include "settings/Settings.h"
+#include "ui/Help.h"
+#include "ui/Modal.h"
 
 namespace sparvik::window_test {
 
@@ -180,11 +180,9 @@ class WindowTest : public ::testing::Test {
     return *window;
   }
 
-  // Looks a control up on any page; a page's controls are made when first shown, so this makes
-  // those of every page first, as a person turning to the page would.
+  // Looks a control up on any page.
   template <class Widget>
   Widget* Find(const char* name) const {
-    window->BuildPages();
     auto* widget = window->findChild<Widget*>(QLatin1String(name));
     if (widget == nullptr) ADD_FAILURE() << "no control named " << name;
     return widget;
