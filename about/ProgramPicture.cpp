@@ -16,7 +16,7 @@
 #include <memory>
 
 // The resources live in a static library: without this call the linker may leave them out.
-static void InitAboutResources() { Q_INIT_RESOURCE(about); }
+static void initAboutResources() { Q_INIT_RESOURCE(about); }
 
 namespace sparvik {
 
@@ -24,13 +24,13 @@ namespace {
 constexpr const char* kPicture = ":/about/sparvik.svg";
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
-std::unique_ptr<QSvgRenderer> LoadPicture() {
-  static const bool once = (InitAboutResources(), true);
+std::unique_ptr<QSvgRenderer> loadPicture() {
+  static const bool once = (initAboutResources(), true);
   (void)once;
   return std::make_unique<QSvgRenderer>(QString::fromLatin1(kPicture));
 }
 
-QPixmap Draw(QSvgRenderer& renderer, const QSize& size) {
+QPixmap draw(QSvgRenderer& renderer, const QSize& size) {
   if (size.isEmpty() || !renderer.isValid()) return {};
   QPixmap pixmap(size);
   pixmap.fill(Qt::transparent);
@@ -62,8 +62,8 @@ class PictureIconEngine : public QIconEngine {
     if (side == 0) return {};
     QPixmap& drawn = drawn_[side];
     if (drawn.isNull()) {
-      if (!renderer_) renderer_ = LoadPicture();
-      drawn = Draw(*renderer_, QSize(side, side));
+      if (!renderer_) renderer_ = loadPicture();
+      drawn = draw(*renderer_, QSize(side, side));
     }
     if (mode == QIcon::Normal || drawn.isNull()) return drawn;
     // A disabled or selected look, as the style makes it for any other icon.
@@ -89,9 +89,9 @@ class PictureIconEngine : public QIconEngine {
 
 }  // namespace
 
-QPixmap ProgramPicture(const QSize& size) {
+QPixmap programPicture(const QSize& size) {
   if (size.isEmpty()) return {};
-  return Draw(*LoadPicture(), size);
+  return draw(*loadPicture(), size);
 }
 
 QIcon ProgramIcon() { return QIcon(new PictureIconEngine); }

@@ -7,7 +7,7 @@ class QSize;
 
 namespace sparvik {
 
-QPixmap ProgramPicture(const QSize& size);
+QPixmap programPicture(const QSize& size);
 QIcon ProgramIcon();
 
 }  // namespace sparvik

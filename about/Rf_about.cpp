@@ -39,7 +39,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   ProgramIcon->setFixedSize(kPictureSize);
   // Drawn at the screen's pixel density so it stays sharp on HiDPI screens.
   const qreal ratio = devicePixelRatioF();
-  QPixmap picture = ProgramPicture(kPictureSize * ratio);
+  QPixmap picture = programPicture(kPictureSize * ratio);
   picture.setDevicePixelRatio(ratio);
   ProgramIcon->setPixmap(picture);
 

@@ -12,17 +12,17 @@ namespace sparvik {
 ConstantsView::ConstantsView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ConstantsView"));
   setAccessibleName(QStringLiteral("Fundamental Constants"));
-  BuildControls();
+  buildControls();
 }
 
-void ConstantsView::BuildControls() {
+void ConstantsView::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->addWidget(new TitleLabel(this, "Label24", QStringLiteral("Fundamental Constants")), 0, 0);
 
   ConstantsList = new QListWidget(this);
   ConstantsList->setObjectName(QStringLiteral("ConstantsList"));
   ConstantsList->setAccessibleName(QStringLiteral("Fundamental constants"));
-  ConstantsList->setFont(FixedPitchFont());
+  ConstantsList->setFont(fixedPitchFont());
   ConstantsList->setSortingEnabled(false);
   ConstantsList->setUniformItemSizes(true);
   ConstantsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

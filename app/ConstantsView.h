@@ -20,7 +20,7 @@ class ConstantsView : public QWidget {
   QListWidget* ConstantsList = nullptr;
 
  private:
-  void BuildControls();
+  void buildControls();
 };
 
 }  // namespace sparvik

@@ -38,18 +38,18 @@ namespace {
 
 constexpr std::string_view kTopicDirective = "@topic";
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
+bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
+std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
 // A context number: decimal digits only, within 0 to 2^31 - 1.
-std::optional<std::int32_t> ParseContext(std::string_view s) {
+std::optional<std::int32_t> parseContext(std::string_view s) {
   if (s.empty() || s.size() > 10) return std::nullopt;
   std::int32_t value = 0;
   const char* end = s.data() + s.size();
@@ -61,7 +61,7 @@ std::optional<std::int32_t> ParseContext(std::string_view s) {
 
 }  // namespace
 
-std::string HtmlEscape(std::string_view text) {
+std::string htmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -90,39 +90,39 @@ std::string HtmlEscape(std::string_view text) {
 
 namespace {
 
-std::optional<std::int32_t> LinkContext(std::string_view target) {
-  target = TrimBlanks(target);
+std::optional<std::int32_t> linkContext(std::string_view target) {
+  target = trimBlanks(target);
   if (target == "contents") return 0;
-  return ParseContext(target);
+  return parseContext(target);
 }
 
 // Inline markup of one piece of text to HTML.
-std::string InlineToHtml(std::string_view text, const HelpFileContents& file) {
+std::string inlineToHtml(std::string_view text, const HelpFileContents& file) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (StartsWith(text.substr(i), "**")) {
+    if (startsWith(text.substr(i), "**")) {
       std::size_t close = text.find("**", i + 2);
       if (close != std::string_view::npos && close > i + 2) {
-        out += "<b>" + InlineToHtml(text.substr(i + 2, close - i - 2), file) + "</b>";
+        out += "<b>" + inlineToHtml(text.substr(i + 2, close - i - 2), file) + "</b>";
         i = close + 2;
         continue;
       }
-    } else if (StartsWith(text.substr(i), "[[")) {
+    } else if (startsWith(text.substr(i), "[[")) {
       std::size_t close = text.find("]]", i + 2);
       if (close != std::string_view::npos) {
         std::string_view inner = text.substr(i + 2, close - i - 2);
         std::size_t bar = inner.find('|');
-        std::optional<std::int32_t> context = LinkContext(inner.substr(0, bar));
+        std::optional<std::int32_t> context = linkContext(inner.substr(0, bar));
         if (context) {
           std::string label;
           if (bar != std::string_view::npos) {
-            label = std::string(TrimBlanks(inner.substr(bar + 1)));
-          } else if (const HelpTopic* topic = file.Find(*context)) {
+            label = std::string(trimBlanks(inner.substr(bar + 1)));
+          } else if (const HelpTopic* topic = file.find(*context)) {
             label = topic->title;
           }
           if (label.empty()) label = "topic " + std::to_string(*context);
-          out += "<a href=\"topic:" + std::to_string(*context) + "\">" + HtmlEscape(label) + "</a>";
+          out += "<a href=\"topic:" + std::to_string(*context) + "\">" + htmlEscape(label) + "</a>";
           i = close + 2;
           continue;
         }
@@ -131,7 +131,7 @@ std::string InlineToHtml(std::string_view text, const HelpFileContents& file) {
     // Plain text up to the next possible markup.
     std::size_t next = text.find_first_of("*[", i + 1);
     if (next == std::string_view::npos) next = text.size();
-    out += HtmlEscape(text.substr(i, next - i));
+    out += htmlEscape(text.substr(i, next - i));
     i = next;
   }
   return out;
@@ -139,55 +139,55 @@ std::string InlineToHtml(std::string_view text, const HelpFileContents& file) {
 
 }  // namespace
 
-const HelpTopic* HelpFileContents::Find(std::int32_t context) const {
+const HelpTopic* HelpFileContents::find(std::int32_t context) const {
   for (const HelpTopic& topic : topics)
     if (topic.context == context) return &topic;
   return nullptr;
 }
 
-const HelpTopic* HelpFileContents::Contents() const {
-  if (const HelpTopic* topic = Find(0)) return topic;
+const HelpTopic* HelpFileContents::contents() const {
+  if (const HelpTopic* topic = find(0)) return topic;
   return topics.empty() ? nullptr : &topics.front();
 }
 
-HelpFileContents ParseHelpFile(std::string_view text) {
+HelpFileContents parseHelpFile(std::string_view text) {
   HelpFileContents file;
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
     file.error = "line " + std::to_string(lineNumber) + ": " + why;
   };
   // A UTF-8 byte order mark is harmless; drop it.
-  if (StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty() && file.error.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (StartsWith(line, "#")) continue;
-    if (StartsWith(line, kTopicDirective) &&
+    if (startsWith(line, "#")) continue;
+    if (startsWith(line, kTopicDirective) &&
         (line.size() == kTopicDirective.size() || line[kTopicDirective.size()] == ' ' ||
          line[kTopicDirective.size()] == '\t')) {
-      std::string_view rest = TrimBlanks(line.substr(kTopicDirective.size()));
+      std::string_view rest = trimBlanks(line.substr(kTopicDirective.size()));
       std::size_t blank = rest.find_first_of(" \t");
-      std::optional<std::int32_t> context = ParseContext(rest.substr(0, blank));
+      std::optional<std::int32_t> context = parseContext(rest.substr(0, blank));
       std::string_view title =
-          blank == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(blank));
+          blank == std::string_view::npos ? std::string_view() : trimBlanks(rest.substr(blank));
       if (!context) {
         fail("a topic needs a context number from 0 to 2147483647");
       } else if (title.empty()) {
         fail("topic " + std::to_string(*context) + " has no title");
-      } else if (file.Find(*context) != nullptr) {
+      } else if (file.find(*context) != nullptr) {
         fail("topic " + std::to_string(*context) + " is defined twice");
       } else {
         file.topics.push_back(HelpTopic{*context, std::string(title), {}});
       }
       continue;
     }
-    if (StartsWith(line, "@")) {
+    if (startsWith(line, "@")) {
       fail("unknown directive");
     } else if (file.topics.empty()) {
-      if (!TrimBlanks(line).empty()) fail("text before the first topic");
+      if (!trimBlanks(line).empty()) fail("text before the first topic");
     } else {
       file.topics.back().body.emplace_back(line);
     }
@@ -196,10 +196,10 @@ HelpFileContents ParseHelpFile(std::string_view text) {
   return file;
 }
 
-std::string TopicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
+std::string topicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
   enum class Block { None, Paragraph, List, Fixed };
   Block open = Block::None;
-  std::string html = "<h2>" + HtmlEscape(topic.title) + "</h2>\n";
+  std::string html = "<h2>" + htmlEscape(topic.title) + "</h2>\n";
   auto close = [&] {
     switch (open) {
       case Block::Paragraph:
@@ -217,25 +217,25 @@ std::string TopicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
     open = Block::None;
   };
   for (std::string_view line : topic.body) {
-    if (TrimBlanks(line).empty()) {
+    if (trimBlanks(line).empty()) {
       close();
-    } else if (StartsWith(line, "| ") || line == "|") {
+    } else if (startsWith(line, "| ") || line == "|") {
       if (open != Block::Fixed) {
         close();
         html += "<pre>";
         open = Block::Fixed;
       }
-      html += HtmlEscape(line.substr(line.size() > 1 ? 2 : 1)) + "\n";
-    } else if (StartsWith(line, "== ")) {
+      html += htmlEscape(line.substr(line.size() > 1 ? 2 : 1)) + "\n";
+    } else if (startsWith(line, "== ")) {
       close();
-      html += "<h3>" + InlineToHtml(TrimBlanks(line.substr(3)), file) + "</h3>\n";
-    } else if (StartsWith(line, "* ")) {
+      html += "<h3>" + inlineToHtml(trimBlanks(line.substr(3)), file) + "</h3>\n";
+    } else if (startsWith(line, "* ")) {
       if (open != Block::List) {
         close();
         html += "<ul>\n";
         open = Block::List;
       }
-      html += "<li>" + InlineToHtml(TrimBlanks(line.substr(2)), file) + "</li>\n";
+      html += "<li>" + inlineToHtml(trimBlanks(line.substr(2)), file) + "</li>\n";
     } else {
       if (open != Block::Paragraph) {
         close();
@@ -244,17 +244,17 @@ std::string TopicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
       } else {
         html += ' ';
       }
-      html += InlineToHtml(TrimBlanks(line), file);
+      html += inlineToHtml(trimBlanks(line), file);
     }
   }
   close();
   return html;
 }
 
-std::optional<std::int32_t> TopicLinkTarget(std::string_view url) {
+std::optional<std::int32_t> topicLinkTarget(std::string_view url) {
   constexpr std::string_view scheme = "topic:";
-  if (!StartsWith(url, scheme)) return std::nullopt;
-  return ParseContext(url.substr(scheme.size()));
+  if (!startsWith(url, scheme)) return std::nullopt;
+  return parseContext(url.substr(scheme.size()));
 }
 
 }  // namespace sparvik

@@ -21,20 +21,20 @@ struct HelpFileContents {
   std::vector<HelpTopic> topics;  // in file order
   std::string error;              // empty when the whole file was understood
 
-  const HelpTopic* Find(std::int32_t context) const;
-  const HelpTopic* Contents() const;  // context 0, else the first topic
+  const HelpTopic* find(std::int32_t context) const;
+  const HelpTopic* contents() const;  // context 0, else the first topic
 };
 
-HelpFileContents ParseHelpFile(std::string_view text);
+HelpFileContents parseHelpFile(std::string_view text);
 
 // One topic as HTML for the browser. Every piece of the file's text is escaped; the only
 // links made are "topic:<number>" links to topics of the same file.
-std::string TopicToHtml(const HelpTopic& topic, const HelpFileContents& file);
+std::string topicToHtml(const HelpTopic& topic, const HelpFileContents& file);
 
 // The context number a "topic:" link names, or nothing for any other link.
-std::optional<std::int32_t> TopicLinkTarget(std::string_view url);
+std::optional<std::int32_t> topicLinkTarget(std::string_view url);
 
 // Text made safe to put into HTML: & < > " and ' become entities.
-std::string HtmlEscape(std::string_view text);
+std::string htmlEscape(std::string_view text);
 
 }  // namespace sparvik

@@ -26,7 +26,7 @@ namespace {
 std::vector<std::filesystem::path> searchDirs;  // empty: the defaults
 
 // A help file is named by a bare file name only; anything that could point elsewhere is refused.
-bool IsBareFileName(const std::string& name) {
+bool isBareFileName(const std::string& name) {
   if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
   return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
@@ -35,9 +35,9 @@ constexpr std::uintmax_t kMaxHelpFileSize = 4u << 20;  // far above any real hel
 
 }  // namespace
 
-void SetHelpSearchDirs(std::vector<std::filesystem::path> dirs) { searchDirs = std::move(dirs); }
+void setHelpSearchDirs(std::vector<std::filesystem::path> dirs) { searchDirs = std::move(dirs); }
 
-std::vector<std::filesystem::path> HelpSearchDirs() {
+std::vector<std::filesystem::path> helpSearchDirs() {
   if (!searchDirs.empty()) return searchDirs;
   std::vector<std::filesystem::path> dirs;
   if (QCoreApplication::instance() != nullptr) {
@@ -54,9 +54,9 @@ std::vector<std::filesystem::path> HelpSearchDirs() {
   return dirs;
 }
 
-std::filesystem::path FindHelpFile(const std::string& fileName) {
-  if (!IsBareFileName(fileName)) return {};
-  for (const std::filesystem::path& dir : HelpSearchDirs()) {
+std::filesystem::path findHelpFile(const std::string& fileName) {
+  if (!isBareFileName(fileName)) return {};
+  for (const std::filesystem::path& dir : helpSearchDirs()) {
     // A relative directory would be read against the current directory: never searched.
     if (!dir.is_absolute()) continue;
     std::error_code ec;
@@ -77,7 +77,7 @@ class HelpBrowser : public QTextBrowser {
   QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-QString Html(const std::string& utf8) {
+QString toQString(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
@@ -110,23 +110,23 @@ class HelpWindow : public QWidget {
     layout->addWidget(browser_);
     resize(720, 600);
 
-    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
-    connect(contentsButton_, &QPushButton::clicked, this, [this] { Navigate(0); });
-    connect(backButton_, &QPushButton::clicked, this, [this] { Back(); });
+    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    connect(contentsButton_, &QPushButton::clicked, this, [this] { navigate(0); });
+    connect(backButton_, &QPushButton::clicked, this, [this] { back(); });
   }
 
   // A command of the program: read the file afresh (it may have been installed or fixed
   // meanwhile), then show the contents or the topic of a context number.
-  void Open(const std::string& fileName, std::optional<std::int32_t> context) {
+  void open(const std::string& fileName, std::optional<std::int32_t> context) {
     history_.clear();
     backButton_->setEnabled(false);
-    Load(fileName);
+    load(fileName);
     if (file_.error.empty()) {
-      const HelpTopic* topic = context ? file_.Find(*context) : file_.Contents();
-      ShowTopic(topic, context.value_or(0));
+      const HelpTopic* topic = context ? file_.find(*context) : file_.contents();
+      showTopic(topic, context.value_or(0));
     }
-    KeepUsable();
-    if (!placed_) PlaceBeside();
+    keepUsable();
+    if (!placed_) placeBeside();
     show();
     raise();
     activateWindow();
@@ -135,7 +135,7 @@ class HelpWindow : public QWidget {
  private:
   // The first time, at the right edge of the screen: beside the program, not over the
   // dialog whose Help button was pressed. Later the window stays where the user put it.
-  void PlaceBeside() {
+  void placeBeside() {
     placed_ = true;
     const QScreen* where = parentWidget() != nullptr ? parentWidget()->screen() : screen();
     if (where == nullptr) return;
@@ -147,7 +147,7 @@ class HelpWindow : public QWidget {
   // A modal dialog blocks every window but its own children, and a dialog's Help button is
   // the very moment help must answer the mouse and the keyboard. So the window goes with the
   // modal dialog that asks (and stays with it, above it), and back on its own otherwise.
-  void KeepUsable() {
+  void keepUsable() {
     QWidget* owner = QApplication::activeModalWidget();
     if (owner == this || parentWidget() == owner) return;
     const QRect place = geometry();
@@ -155,15 +155,15 @@ class HelpWindow : public QWidget {
     if (placed_) setGeometry(place);
   }
 
-  void Load(const std::string& fileName) {
+  void load(const std::string& fileName) {
     file_ = HelpFileContents{};
     current_.reset();
-    const std::filesystem::path path = FindHelpFile(fileName);
+    const std::filesystem::path path = findHelpFile(fileName);
     if (path.empty()) {
       std::string where;
-      for (const std::filesystem::path& dir : HelpSearchDirs())
-        if (dir.is_absolute()) where += "<li>" + HtmlEscape(dir.string()) + "</li>";
-      ShowProblem("The help file " + HtmlEscape(fileName) +
+      for (const std::filesystem::path& dir : helpSearchDirs())
+        if (dir.is_absolute()) where += "<li>" + htmlEscape(dir.string()) + "</li>";
+      showProblem("The help file " + htmlEscape(fileName) +
                   " was not found. Sparvik looks for it in these directories:</p><ul>" + where +
                   "</ul><p>Reinstalling Sparvik puts it back.");
       file_.error = "not found";
@@ -180,56 +180,56 @@ class HelpWindow : public QWidget {
       ok = ok && !in.bad();
     }
     if (!ok) {
-      ShowProblem("The help file " + HtmlEscape(path.string()) + " could not be read.");
+      showProblem("The help file " + htmlEscape(path.string()) + " could not be read.");
       file_.error = "unreadable";
       return;
     }
-    file_ = ParseHelpFile(text);
+    file_ = parseHelpFile(text);
     if (!file_.error.empty())
-      ShowProblem("The help file " + HtmlEscape(path.string()) +
-                  " is damaged and cannot be shown (" + HtmlEscape(file_.error) + ").");
+      showProblem("The help file " + htmlEscape(path.string()) +
+                  " is damaged and cannot be shown (" + htmlEscape(file_.error) + ").");
   }
 
-  void ShowTopic(const HelpTopic* topic, std::int32_t context) {
+  void showTopic(const HelpTopic* topic, std::int32_t context) {
     if (topic == nullptr) {
       current_.reset();
-      ShowProblem("This help file has no topic for context number " + std::to_string(context) +
+      showProblem("This help file has no topic for context number " + std::to_string(context) +
                   ".</p><p><a href=\"topic:0\">Contents</a>");
       return;
     }
     current_ = topic->context;
-    browser_->setHtml(Html(TopicToHtml(*topic, file_)));
-    const QString title = Html(topic->title);
+    browser_->setHtml(toQString(topicToHtml(*topic, file_)));
+    const QString title = toQString(topic->title);
     setWindowTitle(title.startsWith(QStringLiteral("Sparvik Help"))
                        ? title
                        : QStringLiteral("Sparvik Help - ") + title);
   }
 
   // html is trusted markup of ours with every outside text already escaped.
-  void ShowProblem(const std::string& html) {
-    browser_->setHtml(Html("<h2>Help is not available</h2><p>" + html + "</p>"));
+  void showProblem(const std::string& html) {
+    browser_->setHtml(toQString("<h2>Help is not available</h2><p>" + html + "</p>"));
     setWindowTitle(QStringLiteral("Sparvik Help"));
   }
 
-  void Navigate(std::int32_t context) {
+  void navigate(std::int32_t context) {
     if (!file_.error.empty()) return;
     if (current_) history_.push_back(*current_);
     backButton_->setEnabled(!history_.empty());
-    ShowTopic(file_.Find(context), context);
+    showTopic(file_.find(context), context);
   }
 
-  void Back() {
+  void back() {
     if (history_.empty() || !file_.error.empty()) return;
     const std::int32_t context = history_.back();
     history_.pop_back();
     backButton_->setEnabled(!history_.empty());
-    ShowTopic(file_.Find(context), context);
+    showTopic(file_.find(context), context);
   }
 
   // Only links between topics of this file are followed; any other URL is ignored.
-  void FollowLink(const QUrl& url) {
-    if (std::optional<std::int32_t> context = TopicLinkTarget(url.toString().toStdString()))
-      Navigate(*context);
+  void followLink(const QUrl& url) {
+    if (std::optional<std::int32_t> context = topicLinkTarget(url.toString().toStdString()))
+      navigate(*context);
   }
 
   QPushButton* contentsButton_ = nullptr;
@@ -248,15 +248,15 @@ class WindowEngine : public HelpEngine {
     if (QCoreApplication::instance() != nullptr) delete window_.data();
   }
 
-  void Command(const std::string& helpFile, std::uint16_t command, std::int32_t data) override {
+  void run(const std::string& helpFile, std::uint16_t command, std::int32_t data) override {
     switch (command) {
-      case HELP_INDEX:
-        Window().Open(helpFile, std::nullopt);
+      case kHelpIndex:
+        helpWindow().open(helpFile, std::nullopt);
         break;
-      case HELP_CONTEXT:
-        Window().Open(helpFile, data);
+      case kHelpContext:
+        helpWindow().open(helpFile, data);
         break;
-      case HELP_QUIT:
+      case kHelpQuit:
         if (window_) window_->close();
         break;
       default:
@@ -264,10 +264,10 @@ class WindowEngine : public HelpEngine {
     }
   }
 
-  QWidget* IfMade() const { return window_.data(); }
+  QWidget* ifMade() const { return window_.data(); }
 
  private:
-  HelpWindow& Window() {
+  HelpWindow& helpWindow() {
     if (!window_) window_ = new HelpWindow;
     return *window_;
   }
@@ -275,21 +275,21 @@ class WindowEngine : public HelpEngine {
   QPointer<HelpWindow> window_;
 };
 
-WindowEngine& Engine() {
+WindowEngine& windowEngine() {
   static WindowEngine engine;
   return engine;
 }
 
 }  // namespace
 
-HelpEngine& DefaultHelpEngine() { return Engine(); }
+HelpEngine& defaultHelpEngine() { return windowEngine(); }
 
 namespace {
 // The help command's layer knows no window; whatever links this one in gets it as the default.
 // The main window names it again, so the program never depends on this alone.
-const bool kNamedAsDefault = (SetDefaultHelpEngine(&DefaultHelpEngine), true);
+const bool kNamedAsDefault = (setDefaultHelpEngine(&defaultHelpEngine), true);
 }  // namespace
 
-QWidget* HelpWindowIfMade() { return Engine().IfMade(); }
+QWidget* helpWindowIfMade() { return windowEngine().ifMade(); }
 
 }  // namespace sparvik

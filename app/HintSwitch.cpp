@@ -27,7 +27,7 @@ class ToolTipFilter : public QObject {
 
 }  // namespace
 
-void SetHintsEnabled(bool on) {
+void setHintsEnabled(bool on) {
   hintsOn = on;
   // Guarded, as the filter goes with the application object it was installed on.
   static QPointer<ToolTipFilter> filter;
@@ -39,6 +39,6 @@ void SetHintsEnabled(bool on) {
   if (!on && QCoreApplication::instance() != nullptr) QToolTip::hideText();
 }
 
-bool HintsEnabled() { return hintsOn; }
+bool hintsEnabled() { return hintsOn; }
 
 }  // namespace sparvik

@@ -3,7 +3,7 @@
 
 namespace sparvik {
 
-void SetHintsEnabled(bool on);  // installs the tool tip filter on the application once
-bool HintsEnabled();
+void setHintsEnabled(bool on);  // installs the tool tip filter on the application once
+bool hintsEnabled();
 
 }  // namespace sparvik

@@ -33,7 +33,7 @@ constexpr std::array<UnitInfo, InputUnitsItems.size()> kUnits = {{
     {"V", "Enter voltage in V", Group::Watt, rfmath::VoltsToDBm},
 }};
 
-const UnitInfo* FindUnit(int code) {
+const UnitInfo* findUnit(int code) {
   if (code < 0 || static_cast<std::size_t>(code) >= kUnits.size()) return nullptr;
   return &kUnits[static_cast<std::size_t>(code)];
 }
@@ -47,7 +47,7 @@ constexpr RowLabels kMilliwattLabels = {"dBm",        "dBm", "dBuV",       "dBuV
 // The second logarithmic row of the watt units is relative to one volt.
 constexpr RowLabels kWattLabels = {"dBW", "dBW", "dBV", "dBV", "Watts", "W", "Volts", "V"};
 
-void ApplyRowLabels(LogLinPage& page, const RowLabels& labels) {
+void applyRowLabels(LogLinPage& page, const RowLabels& labels) {
   std::string* const fields[] = {&page.dB_box_Label,        &page.dB_Box_Unit,
                                  &page.dBu_box_label,       &page.dBu_box_unit,
                                  &page.PwrRatio_box_label,  &page.PwrRatio_box_unit,
@@ -57,14 +57,14 @@ void ApplyRowLabels(LogLinPage& page, const RowLabels& labels) {
 
 }  // namespace
 
-void LogLinPage::SetRatioLabels() { ApplyRowLabels(*this, kRatioLabels); }
+void LogLinPage::SetRatioLabels() { applyRowLabels(*this, kRatioLabels); }
 
-void LogLinPage::SetMilliwattLabels() { ApplyRowLabels(*this, kMilliwattLabels); }
+void LogLinPage::SetMilliwattLabels() { applyRowLabels(*this, kMilliwattLabels); }
 
-void LogLinPage::SetWattLabels() { ApplyRowLabels(*this, kWattLabels); }
+void LogLinPage::SetWattLabels() { applyRowLabels(*this, kWattLabels); }
 
 void LogLinPage::SetLLInputUnit(int index) {
-  const UnitInfo* unit = FindUnit(index);
+  const UnitInfo* unit = findUnit(index);
   if (unit == nullptr) return;
   LLUnit = unit->unit;
   LogLinInputHint = unit->hint;
@@ -86,7 +86,7 @@ void LogLinPage::LogLinInputChange() {
   SetLLInputUnit(code);
   ClearMathError(Refl2Err);
   // No selection, or a code the list does not have: there is nothing to convert from.
-  const UnitInfo* unit = FindUnit(code);
+  const UnitInfo* unit = findUnit(code);
   if (unit == nullptr) return;
 
   double input = 0.0;

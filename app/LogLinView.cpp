@@ -14,7 +14,7 @@ enum Column { kLeftMargin, kName, kValue, kUnit, kList, kRightMargin };
 constexpr int kPanelColumns = 19;  // the form's panels here are wider than the calculator's
 
 // The widest text a label of a column ever takes, so the columns stay put when the unit changes.
-int WidestText(const QFontMetrics& metrics, std::initializer_list<const char*> texts) {
+int widestText(const QFontMetrics& metrics, std::initializer_list<const char*> texts) {
   int widest = 0;
   for (const char* text : texts)
     widest = std::max(widest, metrics.horizontalAdvance(QLatin1String(text)));
@@ -26,25 +26,25 @@ int WidestText(const QFontMetrics& metrics, std::initializer_list<const char*> t
 LogLinView::LogLinView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("LogLinView"));
   setAccessibleName(QStringLiteral("Log <=> Linear"));
-  BuildControls();
+  buildControls();
 }
 
-void LogLinView::SetLogLinInput(const QString& text) { LogLinInput->setText(text); }
+void LogLinView::setLogLinInput(const QString& text) { LogLinInput->setText(text); }
 
-void LogLinView::SetInputUnits(int index) { InputUnits->setCurrentIndex(index); }
+void LogLinView::setInputUnits(int index) { InputUnits->setCurrentIndex(index); }
 
-void LogLinView::BuildControls() {
+void LogLinView::buildControls() {
   auto* grid = new QGridLayout(this);
-  ErrorPanel* refl2Err = AddTitleRow(grid, kRightMargin + 1, "Refl2Err", "Label18",
+  ErrorPanel* refl2Err = addTitleRow(grid, kRightMargin + 1, "Refl2Err", "Label18",
                                      QStringLiteral("Log to Linear Converter"));
 
   LogLinInput = new ExitEdit(this, "LogLinInput", QStringLiteral("Number to convert"));
   LogLinInput->setText(QString::fromStdString(page_.LogLinInput));
-  auto* llUnit = MakeLabel(this, "LLUnit", {}, QStringLiteral("Input unit"));
+  auto* llUnit = makeLabel(this, "LLUnit", {}, QStringLiteral("Input unit"));
   InputUnits = new DropDownList(this, "InputUnits", QStringLiteral("Input unit"));
-  InputUnits->SetItems(InputUnitsItems, page_.InputUnits);
+  InputUnits->setItems(InputUnitsItems, page_.InputUnits);
   InputUnits->setToolTip(QStringLiteral("Select Input Parameter"));
-  auto* label19 = MakeLabel(this, "Label19", QStringLiteral("Enter:"), {});
+  auto* label19 = makeLabel(this, "Label19", QStringLiteral("Enter:"), {});
   label19->setBuddy(LogLinInput);
   grid->addWidget(label19, 1, kName);
   grid->addWidget(LogLinInput, 1, kValue);
@@ -76,15 +76,15 @@ void LogLinView::BuildControls() {
   int gridRow = 3;
   for (const Row& row : rows) {
     const QString what = QLatin1String(row.what);
-    auto* name = MakeLabel(this, row.label, {}, what + QStringLiteral(" name"));
+    auto* name = makeLabel(this, row.label, {}, what + QStringLiteral(" name"));
     auto* panel = new ResultPanel(this, row.panel, what, kPanelColumns);
-    auto* unit = MakeLabel(this, row.unit, {}, what + QStringLiteral(" unit"));
+    auto* unit = makeLabel(this, row.unit, {}, what + QStringLiteral(" unit"));
     grid->addWidget(name, gridRow, kName);
     grid->addWidget(panel, gridRow, kValue);
     grid->addWidget(unit, gridRow, kUnit);
-    outputs_.Text(page_.*row.labelText, name);
-    outputs_.Text(page_.*row.panelText, panel);
-    outputs_.Text(page_.*row.unitText, unit);
+    outputs_.text(page_.*row.labelText, name);
+    outputs_.text(page_.*row.panelText, panel);
+    outputs_.text(page_.*row.unitText, unit);
     ++gridRow;
   }
   grid->setRowStretch(gridRow, 1);
@@ -92,14 +92,14 @@ void LogLinView::BuildControls() {
   grid->setColumnStretch(kRightMargin, 1);
   const QFontMetrics metrics = fontMetrics();
   grid->setColumnMinimumWidth(
-      kName, WidestText(metrics, {"Enter:", "Power Ratio", "Voltage Ratio", "Milliwatts",
+      kName, widestText(metrics, {"Enter:", "Power Ratio", "Voltage Ratio", "Milliwatts",
                                   "Microvolts", "Watts", "Volts", "dBuV", "dBm", "dBW", "dBV"}));
   grid->setColumnMinimumWidth(kUnit,
-                              WidestText(metrics, {"dBuV", "dBm", "dBW", "dBV", "mW", "uV"}));
+                              widestText(metrics, {"dBuV", "dBm", "dBW", "dBV", "mW", "uV"}));
 
-  outputs_.Text(page_.LLUnit, llUnit);
-  outputs_.Hint(page_.LogLinInputHint, LogLinInput);
-  outputs_.Text(page_.Refl2Err.Caption, refl2Err);
+  outputs_.text(page_.LLUnit, llUnit);
+  outputs_.hint(page_.LogLinInputHint, LogLinInput);
+  outputs_.text(page_.Refl2Err.Caption, refl2Err);
 
   setTabOrder(LogLinInput, InputUnits);
 
@@ -113,13 +113,13 @@ void LogLinView::BuildControls() {
 }
 
 void LogLinView::LogLinInputChange() {
-  Guarded(window(), [this] { RunLogLinInputChange(); });
+  runGuarded(window(), [this] { runLogLinInputChange(); });
 }
 
-void LogLinView::RunLogLinInputChange() {
+void LogLinView::runLogLinInputChange() {
   page_.LogLinInput = LogLinInput->text().toStdString();
   page_.InputUnits = InputUnits->currentIndex();
-  outputs_.RunThenCopy([this] { page_.LogLinInputChange(); });
+  outputs_.runThenCopy([this] { page_.LogLinInputChange(); });
 }
 
 }  // namespace sparvik

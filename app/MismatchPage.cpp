@@ -29,7 +29,7 @@ constexpr std::array<UnitAndHints, ParmChoiceItems.size()> kInputUnits = {{
 }  // namespace
 
 void MismatchPage::SetMLInputUnit(int index) {
-  if (!IsReflectionChoice(index)) return;
+  if (!isReflectionChoice(index)) return;
   const UnitAndHints& entry = kInputUnits[static_cast<std::size_t>(index)];
   MLUnit1 = entry.unit;
   MLUnit2 = entry.unit;
@@ -42,7 +42,7 @@ void MismatchPage::Mis1InputChange() {
   SetMLInputUnit(idx);
   ClearMathError(Refl1Err);
   // No selection, or an index the list does not have: there is no quantity to convert.
-  if (!IsReflectionChoice(idx)) return;
+  if (!isReflectionChoice(idx)) return;
 
   // Either value that is no number is an error the user should see, the second as the first.
   double x1 = 0.0;
@@ -53,8 +53,8 @@ void MismatchPage::Mis1InputChange() {
     return;
   }
 
-  const double rc1 = ToReflectionCoefficient(idx, x1);
-  const double rc2 = ToReflectionCoefficient(idx, x2);
+  const double rc1 = toReflectionCoefficient(idx, x1);
+  const double rc2 = toReflectionCoefficient(idx, x2);
 
   // Written one by one as each is ready: the phase error goes first, so when it fails (a
   // product of exactly 1) no panel changes.

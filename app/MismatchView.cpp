@@ -27,30 +27,30 @@ constexpr int kPanelColumns = 13;  // a little wider than the ten characters of 
 MismatchView::MismatchView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MismatchView"));
   setAccessibleName(QStringLiteral("Mismatch Error Limits"));
-  BuildControls();
+  buildControls();
 }
 
-void MismatchView::SetMis1Input(const QString& text) { Mis1Input->setText(text); }
+void MismatchView::setMis1Input(const QString& text) { Mis1Input->setText(text); }
 
-void MismatchView::SetMis2Input(const QString& text) { Mis2Input->setText(text); }
+void MismatchView::setMis2Input(const QString& text) { Mis2Input->setText(text); }
 
-void MismatchView::SetParmChoice2(int index) { ParmChoice2->setCurrentIndex(index); }
+void MismatchView::setParmChoice2(int index) { ParmChoice2->setCurrentIndex(index); }
 
-void MismatchView::BuildControls() {
+void MismatchView::buildControls() {
   auto* grid = new QGridLayout(this);
-  ErrorPanel* refl1Err = AddTitleRow(grid, kRightMargin + 1, "Refl1Err", "Label10",
+  ErrorPanel* refl1Err = addTitleRow(grid, kRightMargin + 1, "Refl1Err", "Label10",
                                      QStringLiteral("Mismatch Error Limits Calculator"));
 
   Mis1Input = new ExitEdit(this, "Mis1Input", QStringLiteral("First value"));
   Mis2Input = new ExitEdit(this, "Mis2Input", QStringLiteral("Second value"));
   Mis1Input->setText(QString::fromStdString(page_.Mis1Input));
   Mis2Input->setText(QString::fromStdString(page_.Mis2Input));
-  auto* mlUnit1 = MakeLabel(this, "MLUnit1", {}, QStringLiteral("First value unit"));
-  auto* mlUnit2 = MakeLabel(this, "MLUnit2", {}, QStringLiteral("Second value unit"));
+  auto* mlUnit1 = makeLabel(this, "MLUnit1", {}, QStringLiteral("First value unit"));
+  auto* mlUnit2 = makeLabel(this, "MLUnit2", {}, QStringLiteral("Second value unit"));
   ParmChoice2 = new DropDownList(this, "ParmChoice2", QStringLiteral("Input parameter"));
-  ParmChoice2->SetItems(ParmChoiceItems, page_.ParmChoice2);
+  ParmChoice2->setItems(ParmChoiceItems, page_.ParmChoice2);
   ParmChoice2->setToolTip(QStringLiteral("Select Input Parameter"));
-  auto* label17 = MakeLabel(this, "Label17", QStringLiteral("Enter:"), {});
+  auto* label17 = makeLabel(this, "Label17", QStringLiteral("Enter:"), {});
   label17->setBuddy(Mis1Input);
   grid->addWidget(label17, 1, kLabel);
   grid->addWidget(Mis1Input, 1, kFirst);
@@ -63,47 +63,47 @@ void MismatchView::BuildControls() {
 
   auto panel = [this](const char* name, const char* accessibleName, std::string& field) {
     auto* result = new ResultPanel(this, name, QLatin1String(accessibleName), kPanelColumns);
-    outputs_.Text(field, result);
+    outputs_.text(field, result);
     return result;
   };
-  grid->addWidget(MakeLabel(this, "Label13", QStringLiteral("Max. Standing Wave Ratio"), {}), 3,
+  grid->addWidget(makeLabel(this, "Label13", QStringLiteral("Max. Standing Wave Ratio"), {}), 3,
                   kLabel, 1, 3);
   grid->addWidget(panel("MaxSWRText", "Max. standing wave ratio", page_.MaxSWRText), 3, kPanel);
-  grid->addWidget(MakeLabel(this, "Label36", QStringLiteral(": 1"), QStringLiteral("Ratio to 1")),
+  grid->addWidget(makeLabel(this, "Label36", QStringLiteral(": 1"), QStringLiteral("Ratio to 1")),
                   3, kUnit);
 
-  grid->addWidget(MakeLabel(this, "Label11", QStringLiteral("Max. Phase Error"), {}), 4, kLabel, 1,
+  grid->addWidget(makeLabel(this, "Label11", QStringLiteral("Max. Phase Error"), {}), 4, kLabel, 1,
                   2);
   grid->addWidget(
-      MakeLabel(this, "Label22", QStringLiteral("+ / -"), QStringLiteral("Plus or minus")), 4,
+      makeLabel(this, "Label22", QStringLiteral("+ / -"), QStringLiteral("Plus or minus")), 4,
       kSign, Qt::AlignRight);
   grid->addWidget(panel("MaxPhaseText", "Max. phase error", page_.MaxPhaseText), 4, kPanel);
-  grid->addWidget(MakeLabel(this, "Label35", QStringLiteral("Degrees"), {}), 4, kUnit);
+  grid->addWidget(makeLabel(this, "Label35", QStringLiteral("Degrees"), {}), 4, kUnit);
 
-  grid->addWidget(MakeLabel(this, "Label12", QStringLiteral("Max. Mismatch Loss Error Limits"), {}),
+  grid->addWidget(makeLabel(this, "Label12", QStringLiteral("Max. Mismatch Loss Error Limits"), {}),
                   5, kLabel, 1, 3);
   grid->addWidget(
       panel("MaxMisLowText", "Max. mismatch loss error, lower limit", page_.MaxMisLowText), 5,
       kPanel);
   grid->addWidget(
-      MakeLabel(this, "Label33", QStringLiteral("dB"), QStringLiteral("Lower limit unit")), 5,
+      makeLabel(this, "Label33", QStringLiteral("dB"), QStringLiteral("Lower limit unit")), 5,
       kUnit);
   grid->addWidget(
       panel("MaxMisUprText", "Max. mismatch loss error, upper limit", page_.MaxMisUprText), 5,
       kSecond);
   grid->addWidget(
-      MakeLabel(this, "Label34", QStringLiteral("dB"), QStringLiteral("Upper limit unit")), 5,
+      makeLabel(this, "Label34", QStringLiteral("dB"), QStringLiteral("Upper limit unit")), 5,
       kSecondUnit);
 
   grid->setRowStretch(6, 1);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
 
-  outputs_.Text(page_.MLUnit1, mlUnit1);
-  outputs_.Text(page_.MLUnit2, mlUnit2);
-  outputs_.Hint(page_.Mis1InputHint, Mis1Input);
-  outputs_.Hint(page_.Mis2InputHint, Mis2Input);
-  outputs_.Text(page_.Refl1Err.Caption, refl1Err);
+  outputs_.text(page_.MLUnit1, mlUnit1);
+  outputs_.text(page_.MLUnit2, mlUnit2);
+  outputs_.hint(page_.Mis1InputHint, Mis1Input);
+  outputs_.hint(page_.Mis2InputHint, Mis2Input);
+  outputs_.text(page_.Refl1Err.Caption, refl1Err);
 
   setTabOrder(Mis1Input, Mis2Input);
   setTabOrder(Mis2Input, ParmChoice2);
@@ -118,14 +118,14 @@ void MismatchView::BuildControls() {
 }
 
 void MismatchView::Mis1InputChange() {
-  Guarded(window(), [this] { RunMis1InputChange(); });
+  runGuarded(window(), [this] { runMis1InputChange(); });
 }
 
-void MismatchView::RunMis1InputChange() {
+void MismatchView::runMis1InputChange() {
   page_.Mis1Input = Mis1Input->text().toStdString();
   page_.Mis2Input = Mis2Input->text().toStdString();
   page_.ParmChoice2 = ParmChoice2->currentIndex();
-  outputs_.RunThenCopy([this] { page_.Mis1InputChange(); });
+  outputs_.runThenCopy([this] { page_.Mis1InputChange(); });
 }
 
 }  // namespace sparvik

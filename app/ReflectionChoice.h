@@ -11,13 +11,13 @@
 namespace sparvik {
 
 // One of ParmChoiceItems. No selection (-1), or an index the list does not have, names none.
-inline bool IsReflectionChoice(int index) {
+inline bool isReflectionChoice(int index) {
   return index >= 0 && static_cast<std::size_t>(index) < ParmChoiceItems.size();
 }
 
 // The reflection coefficient of x, a value of the quantity `choice` names (one that
 // IsReflectionChoice accepts).
-inline double ToReflectionCoefficient(int choice, double x) {
+inline double toReflectionCoefficient(int choice, double x) {
   switch (choice) {
     case 0:
       return rfmath::MLtoRC(x);

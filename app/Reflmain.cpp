@@ -42,7 +42,7 @@ constexpr int kStartHeight = 334;
 
 TReflect::TReflect() {
   Reflect = this;
-  SetDefaultHelpEngine(&DefaultHelpEngine);  // the help window, whatever the link order
+  setDefaultHelpEngine(&defaultHelpEngine);  // the help window, whatever the link order
   setObjectName(QStringLiteral("Reflect"));
   setWindowTitle(QStringLiteral("Sparvik"));
   setAccessibleName(QStringLiteral("Sparvik"));
@@ -62,8 +62,8 @@ TReflect::TReflect() {
   TabbedNotebook1->setCurrentIndex(1);
   setCentralWidget(TabbedNotebook1);
 
-  BuildMenu();
-  Guarded(this, [this] { FormCreate(); });
+  buildMenu();
+  runGuarded(this, [this] { FormCreate(); });
 
   // The layout widens this when the fonts need more room; the window is centred once shown,
   // when that size is known, rather than laying the page out twice.
@@ -74,10 +74,10 @@ void TReflect::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (centred_) return;
   centred_ = true;
-  Centre();
+  centre();
 }
 
-void TReflect::Centre() {
+void TReflect::centre() {
   if (QScreen* where = screen())
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry()));
@@ -87,7 +87,7 @@ TReflect::~TReflect() {
   if (Reflect == this) Reflect = nullptr;
 }
 
-QMenu* TReflect::AddMenu(const char* name, const QString& caption) {
+QMenu* TReflect::addMenu(const char* name, const QString& caption) {
   QMenu* menu = menuBar()->addMenu(caption);
   menu->setObjectName(QLatin1String(name));
   menu->menuAction()->setObjectName(QLatin1String(name));
@@ -95,7 +95,7 @@ QMenu* TReflect::AddMenu(const char* name, const QString& caption) {
   return menu;
 }
 
-QAction* TReflect::AddItem(QMenu* menu, const char* name, const QString& caption,
+QAction* TReflect::addItem(QMenu* menu, const char* name, const QString& caption,
                            void (TReflect::*click)()) {
   QAction* item = menu->addAction(caption);
   item->setObjectName(QLatin1String(name));
@@ -103,68 +103,69 @@ QAction* TReflect::AddItem(QMenu* menu, const char* name, const QString& caption
   return item;
 }
 
-void TReflect::BuildMenu() {
+void TReflect::buildMenu() {
   menuBar()->setObjectName(QStringLiteral("MainMenu1"));
   menuBar()->setAccessibleName(QStringLiteral("Menu"));
 
-  QMenu* file = AddMenu("File1", QStringLiteral("&File"));
-  AddItem(file, "Print1", QStringLiteral("&Print ..."), &TReflect::Print1Click);
-  AddItem(file, "PrintFont1", QStringLiteral("Print &Font ..."), &TReflect::PrintFont1Click);
-  AddItem(file, "PrinterSetup1", QStringLiteral("&Printer Setup ..."),
+  QMenu* file = addMenu("File1", QStringLiteral("&File"));
+  addItem(file, "Print1", QStringLiteral("&Print ..."), &TReflect::Print1Click);
+  addItem(file, "PrintFont1", QStringLiteral("Print &Font ..."), &TReflect::PrintFont1Click);
+  addItem(file, "PrinterSetup1", QStringLiteral("&Printer Setup ..."),
           &TReflect::PrinterSetup1Click);
   file->addSeparator()->setObjectName(QStringLiteral("N1"));
-  AddItem(file, "Exit1", QStringLiteral("&Exit"), &TReflect::Exit1Click);
+  addItem(file, "Exit1", QStringLiteral("&Exit"), &TReflect::Exit1Click);
 
-  QMenu* tools = AddMenu("Tools1", QStringLiteral("&Tools"));
-  AddItem(tools, "Reflectometer1", QStringLiteral("&Return Loss Calculator"),
+  QMenu* tools = addMenu("Tools1", QStringLiteral("&Tools"));
+  addItem(tools, "Reflectometer1", QStringLiteral("&Return Loss Calculator"),
           &TReflect::Reflectometer1Click);
-  AddItem(tools, "MismatchErrorLimits1", QStringLiteral("&Mismatch Error Limits"),
+  addItem(tools, "MismatchErrorLimits1", QStringLiteral("&Mismatch Error Limits"),
           &TReflect::MismatchErrorLimits1Click);
-  AddItem(tools, "LogLinear1", QStringLiteral("&Log <=> Linear"), &TReflect::LogLinear1Click);
-  AddItem(tools, "Constants1", QStringLiteral("&Fundamental Constants"),
+  addItem(tools, "LogLinear1", QStringLiteral("&Log <=> Linear"), &TReflect::LogLinear1Click);
+  addItem(tools, "Constants1", QStringLiteral("&Fundamental Constants"),
           &TReflect::Constants1Click);
 
-  QMenu* options = AddMenu("Options1", QStringLiteral("&Options"));
-  AddItem(options, "DecimalPlaces1", QStringLiteral("&Decimal Places ..."),
+  QMenu* options = addMenu("Options1", QStringLiteral("&Options"));
+  addItem(options, "DecimalPlaces1", QStringLiteral("&Decimal Places ..."),
           &TReflect::DecimalPlaces1Click);
   HelpHints =
-      AddItem(options, "HelpHints", QStringLiteral("&Help Hints"), &TReflect::HelpHintsClick);
+      addItem(options, "HelpHints", QStringLiteral("&Help Hints"), &TReflect::HelpHintsClick);
   HelpHints->setCheckable(true);
   HelpHints->setChecked(true);
 
-  QMenu* help = AddMenu("Help1", QStringLiteral("&Help"));
-  AddItem(help, "Help", QStringLiteral("&Help ..."), &TReflect::HelpClick);
+  QMenu* help = addMenu("Help1", QStringLiteral("&Help"));
+  addItem(help, "Help", QStringLiteral("&Help ..."), &TReflect::HelpClick);
   help->addSeparator()->setObjectName(QStringLiteral("N2"));
-  AddItem(help, "About1", QStringLiteral("&About ..."), &TReflect::About1Click);
+  addItem(help, "About1", QStringLiteral("&About ..."), &TReflect::About1Click);
 }
 
 void TReflect::FormCreate() {
-  SetPageIndex(0);
+  setPageIndex(0);
   // A selection the program makes runs no handler: only QComboBox::activated is bound.
-  returnLoss_->SetParmChoice(0);
-  mismatch_->SetParmChoice2(0);
-  logLin_->SetInputUnits(0);
+  returnLoss_->setParmChoice(0);
+  mismatch_->setParmChoice2(0);
+  logLin_->setInputUnits(0);
   // Each assignment of a new text runs the page as the edit's change event does.
-  returnLoss_->SetInputNum(QStringLiteral("1.1"));
-  returnLoss_->SetCouplerDirect(QStringLiteral("30"));
-  Guarded(this, [] { LoadSettings(); });
-  SetHintsEnabled(sparvik::HelpHints);
+  returnLoss_->setInputNum(QStringLiteral("1.1"));
+  returnLoss_->setCouplerDirect(QStringLiteral("30"));
+  runGuarded(this, [] { LoadSettings(); });
+  setHintsEnabled(sparvik::HelpHints);
   HelpHints->setChecked(sparvik::HelpHints);
   InputNumChange();
-  logLin_->SetLogLinInput(QStringLiteral("1.1"));
-  logLin_->SetInputUnits(0);
+  logLin_->setLogLinInput(QStringLiteral("1.1"));
+  logLin_->setInputUnits(0);
   LogLinInputChange();
   rfmath::MathError = false;
   // The first run stops at the still empty second input; the second computes the page.
-  mismatch_->SetMis1Input(QStringLiteral("1.1"));
-  mismatch_->SetMis2Input(QStringLiteral("1.1"));
-  TErrPanel* panels[] = {&returnLoss_->ErrPanel(), &mismatch_->ErrPanel(), &logLin_->ErrPanel()};
+  mismatch_->setMis1Input(QStringLiteral("1.1"));
+  mismatch_->setMis2Input(QStringLiteral("1.1"));
+  TErrPanel* panels[] = {&returnLoss_->errorPanelState(), &mismatch_->errorPanelState(),
+                         &logLin_->errorPanelState()};
   for (TErrPanel* panel : panels) panel->SetErrorMessage("Math Error");
   for (TErrPanel* panel : panels) panel->ClearErrorMessage();
-  returnLoss_->ShowOutputs();
-  mismatch_->ShowOutputs();
-  logLin_->ShowOutputs();
-  SetHelpFile("SPARVIK.HLP");
+  returnLoss_->showOutputs();
+  mismatch_->showOutputs();
+  logLin_->showOutputs();
+  setHelpFileName("SPARVIK.HLP");
 }
 
 void TReflect::closeEvent(QCloseEvent* event) {
@@ -174,79 +175,79 @@ void TReflect::closeEvent(QCloseEvent* event) {
 
 int TReflect::PageIndex() const { return TabbedNotebook1->currentIndex(); }
 
-void TReflect::SetPageIndex(int index) { TabbedNotebook1->setCurrentIndex(index); }
+void TReflect::setPageIndex(int index) { TabbedNotebook1->setCurrentIndex(index); }
 
-const ReturnLossPage& TReflect::ReturnLoss() const { return returnLoss_->Model(); }
-const MismatchPage& TReflect::Mismatch() const { return mismatch_->Model(); }
-const LogLinPage& TReflect::LogLin() const { return logLin_->Model(); }
-std::vector<std::string> TReflect::ConstantsLines() const { return constants_->Lines(); }
+const ReturnLossPage& TReflect::returnLoss() const { return returnLoss_->model(); }
+const MismatchPage& TReflect::mismatch() const { return mismatch_->model(); }
+const LogLinPage& TReflect::logLin() const { return logLin_->model(); }
+std::vector<std::string> TReflect::constantsLines() const { return constants_->Lines(); }
 
 void TReflect::InputNumChange() { returnLoss_->InputNumChange(); }
 void TReflect::Mis1InputChange() { mismatch_->Mis1InputChange(); }
 void TReflect::LogLinInputChange() { logLin_->LogLinInputChange(); }
 
 void TReflect::Print1Click() {
-  Guarded(this, [this] { Modal().ExecDialog(PrintSelection()); });
+  runGuarded(this, [this] { modalSeam().execDialog(PrintSelection()); });
 }
 
 void TReflect::PrintFont1Click() {
-  Guarded(this, [this] { sparvik::PrintFont1(this); });
+  runGuarded(this, [this] { sparvik::choosePrinterFont(this); });
 }
 
 void TReflect::PrinterSetup1Click() {
-  Guarded(this, [this] { sparvik::PrinterSetup1(this); });
+  runGuarded(this, [this] { sparvik::setUpPrinter(this); });
 }
 
 void TReflect::Exit1Click() {
-  Guarded(this, [this] {
-    if (!Modal().Confirm(this, QStringLiteral("Are you sure you what to quit this program?")))
+  runGuarded(this, [this] {
+    if (!modalSeam().confirm(this, QStringLiteral("Are you sure you what to quit this program?")))
       return;
     // Closes a help window the program opened; harmless when there is none.
-    HelpCommand(HELP_QUIT, 0);
+    helpCommand(kHelpQuit, 0);
     QCoreApplication::exit(0);
   });
 }
 
 // The page commands only turn the page; what it shows stays as it was.
 void TReflect::Reflectometer1Click() {
-  Guarded(this, [this] { SetPageIndex(0); });
+  runGuarded(this, [this] { setPageIndex(0); });
 }
 void TReflect::MismatchErrorLimits1Click() {
-  Guarded(this, [this] { SetPageIndex(1); });
+  runGuarded(this, [this] { setPageIndex(1); });
 }
 void TReflect::LogLinear1Click() {
-  Guarded(this, [this] { SetPageIndex(2); });
+  runGuarded(this, [this] { setPageIndex(2); });
 }
 void TReflect::Constants1Click() {
-  Guarded(this, [this] { SetPageIndex(3); });
+  runGuarded(this, [this] { setPageIndex(3); });
 }
 
 void TReflect::DecimalPlaces1Click() {
   // One guard round the whole command: a failed save, or a fault in one page, abandons the rest.
-  Guarded(this, [this] {
-    Modal().ExecDialog(DeciPlcs());
+  runGuarded(this, [this] {
+    modalSeam().execDialog(DeciPlcs());
     SaveSettings();
-    returnLoss_->RunInputNumChange();
-    mismatch_->RunMis1InputChange();
-    logLin_->RunLogLinInputChange();
+    returnLoss_->runInputNumChange();
+    mismatch_->runMis1InputChange();
+    logLin_->runLogLinInputChange();
   });
 }
 
 void TReflect::HelpHintsClick() {
-  Guarded(this, [this] {
+  runGuarded(this, [this] {
     sparvik::HelpHints = !sparvik::HelpHints;
     HelpHints->setChecked(sparvik::HelpHints);
-    SetHintsEnabled(sparvik::HelpHints);
+    setHintsEnabled(sparvik::HelpHints);
     SaveSettings();
   });
 }
 
 void TReflect::HelpClick() {
-  Guarded(this, [] { HelpCommand(HELP_INDEX, 0); });
+  runGuarded(this, [] { helpCommand(kHelpIndex, 0); });
 }
 
 void TReflect::About1Click() {
-  Guarded(this, [this] { Modal().ExecDialog(AboutBox()); });
+  runGuarded(this, [this] { modalSeam().execDialog(AboutBox()); });
 }
 
 TAboutBox& TReflect::AboutBox() {

@@ -37,13 +37,13 @@ class TReflect : public QMainWindow, public PrintSource {
 
   QTabWidget* TabbedNotebook1 = nullptr;
   int PageIndex() const override;
-  void SetPageIndex(int index);
+  void setPageIndex(int index);
 
   // The pages as their controls show them right now (the report reads these).
-  const ReturnLossPage& ReturnLoss() const override;
-  const MismatchPage& Mismatch() const override;
-  const LogLinPage& LogLin() const override;
-  std::vector<std::string> ConstantsLines() const override;
+  const ReturnLossPage& returnLoss() const override;
+  const MismatchPage& mismatch() const override;
+  const LogLinPage& logLin() const override;
+  std::vector<std::string> constantsLines() const override;
 
   // The page handlers, run through the widgets (panels updated, faults reported).
   void InputNumChange();
@@ -73,14 +73,14 @@ class TReflect : public QMainWindow, public PrintSource {
 
  private:
   void FormCreate();
-  void BuildMenu();
-  QMenu* AddMenu(const char* name, const QString& caption);
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+  void buildMenu();
+  QMenu* addMenu(const char* name, const QString& caption);
+  QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                    void (TReflect::*click)());
   // Closing by the frame ends the program, even while the help window is open.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void Centre();
+  void centre();
   bool centred_ = false;
 
   ReturnLossView* returnLoss_ = nullptr;

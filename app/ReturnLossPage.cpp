@@ -26,7 +26,7 @@ constexpr std::array<UnitAndHint, ParmChoiceItems.size()> kInputUnits = {{
 
 // The limits RC - E and RC + E are the page's own arithmetic. A sum beyond the double range is
 // a floating-point overflow, reported like the math's own failures, not shown as infinity.
-double CheckedLimit(double limit) {
+double checkedLimit(double limit) {
   if (std::isinf(limit)) throw rfmath::FpFault(rfmath::FpFaultKind::Overflow);
   return limit;
 }
@@ -36,7 +36,7 @@ const std::string kInfinite = "Infinite";
 }  // namespace
 
 void ReturnLossPage::SetRLInputUnit(int index) {
-  if (!IsReflectionChoice(index)) return;
+  if (!isReflectionChoice(index)) return;
   const UnitAndHint& entry = kInputUnits[static_cast<std::size_t>(index)];
   InputUnit = entry.unit;
   InputNumHint = entry.hint;
@@ -47,7 +47,7 @@ void ReturnLossPage::InputNumChange() {
   SetRLInputUnit(idx);
   ClearMathError(Refl0Err);
   // No selection, or an index the list does not have: there is no quantity to convert.
-  if (!IsReflectionChoice(idx)) return;
+  if (!isReflectionChoice(idx)) return;
 
   double x = 0.0;
   if (!ParseNumber(InputNum, x)) {
@@ -56,7 +56,7 @@ void ReturnLossPage::InputNumChange() {
     return;
   }
 
-  const double rc = ToReflectionCoefficient(idx, x);
+  const double rc = toReflectionCoefficient(idx, x);
 
   // Without a usable directivity the coupler is taken as perfect: no uncertainty, no error.
   double dir = 0.0;
@@ -65,9 +65,9 @@ void ReturnLossPage::InputNumChange() {
   // Each panel is written as soon as its value is known, so a failure part way through leaves
   // the earlier panels with their new texts.
   Ref_Coef = FormatResult(rc);
-  const double low = CheckedLimit(rc - e);
+  const double low = checkedLimit(rc - e);
   RC_Low = FormatResult(rfmath::Max(low, 0.0));
-  const double upr = CheckedLimit(rc + e);
+  const double upr = checkedLimit(rc + e);
   RC_Upr = FormatResult(rfmath::Min(upr, 1.0));
 
   // The other rows follow the unclamped limits; past the ends of 0..1 they show the values a

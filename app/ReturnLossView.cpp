@@ -29,33 +29,33 @@ constexpr int kPanelColumns = 10;  // FormatResult pads every number to ten char
 ReturnLossView::ReturnLossView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ReturnLossView"));
   setAccessibleName(QStringLiteral("Return Loss Calculator"));
-  BuildControls();
+  buildControls();
 }
 
-void ReturnLossView::SetInputNum(const QString& text) { InputNum->setText(text); }
+void ReturnLossView::setInputNum(const QString& text) { InputNum->setText(text); }
 
-void ReturnLossView::SetCouplerDirect(const QString& text) { CouplerDirect->setText(text); }
+void ReturnLossView::setCouplerDirect(const QString& text) { CouplerDirect->setText(text); }
 
-void ReturnLossView::SetParmChoice(int index) { ParmChoice->setCurrentIndex(index); }
+void ReturnLossView::setParmChoice(int index) { ParmChoice->setCurrentIndex(index); }
 
-void ReturnLossView::BuildControls() {
+void ReturnLossView::buildControls() {
   auto* grid = new QGridLayout(this);
-  ErrorPanel* refl0Err = AddTitleRow(grid, kRightMargin + 1, "Refl0Err", "Label5",
+  ErrorPanel* refl0Err = addTitleRow(grid, kRightMargin + 1, "Refl0Err", "Label5",
                                      QStringLiteral("Return Loss Calculator"));
 
   InputNum = new ExitEdit(this, "InputNum", QStringLiteral("Input value"));
   InputNum->setText(QString::fromStdString(page_.InputNum));
-  auto* inputUnit = MakeLabel(this, "InputUnit", {}, QStringLiteral("Input unit"));
+  auto* inputUnit = makeLabel(this, "InputUnit", {}, QStringLiteral("Input unit"));
   ParmChoice = new DropDownList(this, "ParmChoice", QStringLiteral("Input parameter"));
-  ParmChoice->SetItems(ParmChoiceItems, page_.ParmChoice);
+  ParmChoice->setItems(ParmChoiceItems, page_.ParmChoice);
   ParmChoice->setToolTip(QStringLiteral("Select Input Parameter"));
-  auto* label20 = MakeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
+  auto* label20 = makeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
   CouplerDirect = new ExitEdit(this, "CouplerDirect", QStringLiteral("Coupler directivity"));
   CouplerDirect->setText(QString::fromStdString(page_.CouplerDirect));
   CouplerDirect->setToolTip(QStringLiteral("Enter Coupler Directivity"));
   label20->setBuddy(CouplerDirect);
   auto* label21 =
-      MakeLabel(this, "Label21", QStringLiteral("dB"), QStringLiteral("Directivity unit"));
+      makeLabel(this, "Label21", QStringLiteral("dB"), QStringLiteral("Directivity unit"));
   grid->addWidget(InputNum, 1, kParameter);
   grid->addWidget(inputUnit, 1, kInputUnit);
   grid->addWidget(ParmChoice, 1, kNominal, 1, 2);
@@ -63,12 +63,12 @@ void ReturnLossView::BuildControls() {
   grid->addWidget(CouplerDirect, 1, kUpper);
   grid->addWidget(label21, 1, kUpperUnit);
 
-  grid->addWidget(MakeLabel(this, "Label6", QStringLiteral("Parameter"), {}), 2, kParameter, 1, 2);
-  grid->addWidget(MakeLabel(this, "Label7", QStringLiteral("Nominal"), {}), 2, kNominal,
+  grid->addWidget(makeLabel(this, "Label6", QStringLiteral("Parameter"), {}), 2, kParameter, 1, 2);
+  grid->addWidget(makeLabel(this, "Label7", QStringLiteral("Nominal"), {}), 2, kNominal,
                   Qt::AlignHCenter);
-  grid->addWidget(MakeLabel(this, "Label8", QStringLiteral("Lower Limit"), {}), 2, kLower,
+  grid->addWidget(makeLabel(this, "Label8", QStringLiteral("Lower Limit"), {}), 2, kLower,
                   Qt::AlignHCenter);
-  grid->addWidget(MakeLabel(this, "Label9", QStringLiteral("Upper Limit"), {}), 2, kUpper,
+  grid->addWidget(makeLabel(this, "Label9", QStringLiteral("Upper Limit"), {}), 2, kUpper,
                   Qt::AlignHCenter);
 
   // One row per quantity: its label, the three panels and their unit labels.
@@ -111,15 +111,15 @@ void ReturnLossView::BuildControls() {
   int gridRow = 3;
   for (const Row& row : rows) {
     const QString caption = QString::fromLatin1(row.caption);
-    grid->addWidget(MakeLabel(this, row.label, caption, {}), gridRow, kParameter, 1, 2);
+    grid->addWidget(makeLabel(this, row.label, caption, {}), gridRow, kParameter, 1, 2);
     for (int i = 0; i < 3; ++i) {
       auto* panel = new ResultPanel(this, row.panels[i],
                                     caption + QStringLiteral(", ") + QLatin1String(columnNames[i]),
                                     kPanelColumns);
       grid->addWidget(panel, gridRow, panelColumns[i]);
-      outputs_.Text(page_.*row.fields[i], panel);
+      outputs_.text(page_.*row.fields[i], panel);
       if (row.units[i] != nullptr)
-        grid->addWidget(MakeLabel(this, row.units[i], QString::fromLatin1(row.unit),
+        grid->addWidget(makeLabel(this, row.units[i], QString::fromLatin1(row.unit),
                                   caption + QStringLiteral(" unit")),
                         gridRow, panelColumns[i] + 1);
     }
@@ -136,9 +136,9 @@ void ReturnLossView::BuildControls() {
                                        metrics.horizontalAdvance(QStringLiteral(": 1"))) +
                                   metrics.averageCharWidth());
 
-  outputs_.Text(page_.InputUnit, inputUnit);
-  outputs_.Hint(page_.InputNumHint, InputNum);
-  outputs_.Text(page_.Refl0Err.Caption, refl0Err);
+  outputs_.text(page_.InputUnit, inputUnit);
+  outputs_.hint(page_.InputNumHint, InputNum);
+  outputs_.text(page_.Refl0Err.Caption, refl0Err);
 
   setTabOrder(InputNum, ParmChoice);
   setTabOrder(ParmChoice, CouplerDirect);
@@ -157,14 +157,14 @@ void ReturnLossView::BuildControls() {
 }
 
 void ReturnLossView::InputNumChange() {
-  Guarded(window(), [this] { RunInputNumChange(); });
+  runGuarded(window(), [this] { runInputNumChange(); });
 }
 
-void ReturnLossView::RunInputNumChange() {
+void ReturnLossView::runInputNumChange() {
   page_.InputNum = InputNum->text().toStdString();
   page_.CouplerDirect = CouplerDirect->text().toStdString();
   page_.ParmChoice = ParmChoice->currentIndex();
-  outputs_.RunThenCopy([this] { page_.InputNumChange(); });
+  outputs_.runThenCopy([this] { page_.InputNumChange(); });
 }
 
 }  // namespace sparvik

@@ -12,28 +12,28 @@ class ReturnLossView : public QWidget {
  public:
   explicit ReturnLossView(QWidget* parent = nullptr);
 
-  const ReturnLossPage& Model() const { return page_; }
-  TErrPanel& ErrPanel() { return page_.Refl0Err; }
+  const ReturnLossPage& model() const { return page_; }
+  TErrPanel& errorPanelState() { return page_.Refl0Err; }
 
   // What the program assigns: a new text runs the page through the edit's change event; choosing
   // an item runs nothing.
-  void SetInputNum(const QString& text);
-  void SetCouplerDirect(const QString& text);
-  void SetParmChoice(int index);
+  void setInputNum(const QString& text);
+  void setCouplerDirect(const QString& text);
+  void setParmChoice(int index);
 
   // The event handler: the model run from the widgets' inputs, faults reported.
   void InputNumChange();
   // The same run letting a fault through, once the widgets show what was written before it.
-  void RunInputNumChange();
+  void runInputNumChange();
   // Shows whatever of the model changed since the widgets last showed it.
-  void ShowOutputs() { outputs_.Copy(); }
+  void showOutputs() { outputs_.copy(); }
 
   ExitEdit* InputNum = nullptr;
   DropDownList* ParmChoice = nullptr;
   ExitEdit* CouplerDirect = nullptr;
 
  private:
-  void BuildControls();
+  void buildControls();
 
   ReturnLossPage page_;
   OutputBinding outputs_;

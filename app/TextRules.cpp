@@ -32,11 +32,11 @@ constexpr long double kPowersOfTen[kFastPower + 1] = {
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // strtold follows the C locale of the thread; this one never changes, whatever the user's
 // locale says about the decimal point.
-locale_t ClassicLocale() {
+locale_t classicLocale() {
   static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t{});
   if (loc == locale_t{}) throw std::runtime_error("The C locale is not available");
   return loc;
@@ -45,7 +45,7 @@ locale_t ClassicLocale() {
 // Correctly rounded decimal to extended for the texts the fast path cannot take exactly. The
 // mantissa is the validated text (sign, digits, point) without its exponent; the buffer only
 // ever holds what was checked, since a string_view carries no terminator.
-long double SlowExtended(std::string_view mantissa, int exponent) {
+long double slowExtended(std::string_view mantissa, int exponent) {
   char local[320];
   std::string heap;
   char* buf = local;
@@ -61,7 +61,7 @@ long double SlowExtended(std::string_view mantissa, int exponent) {
   *end = '\0';
 
   const int savedErrno = errno;
-  const long double result = strtold_l(buf, nullptr, ClassicLocale());
+  const long double result = strtold_l(buf, nullptr, classicLocale());
   errno = savedErrno;
   return result;
 }
@@ -88,7 +88,7 @@ bool ParseNumber(std::string_view text, double& value) {
   bool anyDigit = false;
   bool point = false;
 
-  for (; i < size && IsDigit(text[i]); ++i) {
+  for (; i < size && isDigit(text[i]); ++i) {
     anyDigit = true;
     const int d = text[i] - '0';
     if (m == 0 && d == 0) continue;
@@ -102,7 +102,7 @@ bool ParseNumber(std::string_view text, double& value) {
   }
   if (i < size && text[i] == '.') {
     point = true;
-    for (++i; i < size && IsDigit(text[i]); ++i) {
+    for (++i; i < size && isDigit(text[i]); ++i) {
       anyDigit = true;
       const int d = text[i] - '0';
       if (m == 0 && d == 0) {
@@ -127,8 +127,8 @@ bool ParseNumber(std::string_view text, double& value) {
       expNegative = text[i] == '-';
       ++i;
     }
-    if (i >= size || !IsDigit(text[i])) return false;
-    for (; i < size && IsDigit(text[i]); ++i) {
+    if (i >= size || !isDigit(text[i])) return false;
+    for (; i < size && isDigit(text[i]); ++i) {
       // Saturate: the bound is checked below, and a long run of digits must not wrap.
       if (exponent <= kMaxExponent) exponent = exponent * 10 + (text[i] - '0');
     }
@@ -146,7 +146,7 @@ bool ParseNumber(std::string_view text, double& value) {
     const long double mantissa = static_cast<long double>(m);
     extended = e >= 0 ? mantissa * kPowersOfTen[e] : mantissa / kPowersOfTen[-e];
   } else {
-    extended = SlowExtended(text.substr(digitsStart, mantissaEnd - digitsStart), exponent);
+    extended = slowExtended(text.substr(digitsStart, mantissaEnd - digitsStart), exponent);
     if (std::isinf(extended)) return false;  // beyond even the extended range
   }
   if (negative) extended = -extended;

@@ -20,7 +20,7 @@ namespace sparvik {
 
 namespace {
 // Some monospaced faces do not say so; what counts is that every character is as wide as the next.
-bool EvenlySpaced(const QFont& font) {
+bool evenlySpaced(const QFont& font) {
   const QFontMetrics metrics(font);
   return metrics.horizontalAdvance(QLatin1Char('i')) ==
              metrics.horizontalAdvance(QLatin1Char('W')) &&
@@ -28,12 +28,12 @@ bool EvenlySpaced(const QFont& font) {
 }
 }  // namespace
 
-QFont FixedPitchFont() {
+QFont fixedPitchFont() {
   // Asked for by every panel; matching a font is not free, so it is done once. Never freed: a
   // font must not outlive the application object's font cache at exit.
   static const QFont* const font = new QFont([] {
     QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (QFontInfo(system).fixedPitch() || EvenlySpaced(system)) return system;
+    if (QFontInfo(system).fixedPitch() || evenlySpaced(system)) return system;
     // A platform without a theme (offscreen, a bare X server) answers with its general font;
     // ask the font matcher for a monospace face of the same size instead.
     system.setFamilies({QStringLiteral("monospace")});
@@ -59,7 +59,7 @@ size_t qHash(const MeasuredText& key, size_t seed = 0) {
 }
 }  // namespace
 
-int FixedTextWidth(const QWidget& widget, const QString& text) {
+int fixedTextWidth(const QWidget& widget, const QString& text) {
   // Never freed, as the fixed-pitch font: the program's few texts and fonts keep it small.
   static auto* const widths = new QHash<MeasuredText, int>;
   const MeasuredText key{widget.font(), widget.logicalDpiX(), widget.logicalDpiY(), text};
@@ -70,11 +70,11 @@ int FixedTextWidth(const QWidget& widget, const QString& text) {
   return width;
 }
 
-PlainLabel::Measured PlainLabel::Now() const {
+PlainLabel::Measured PlainLabel::measureNow() const {
   return {text(), margin(), indent(), alignment(), contentsMargins(), minimumSize()};
 }
 
-bool PlainLabel::OneLineOfPlainText() const {
+bool PlainLabel::oneLineOfPlainText() const {
   if (wordWrap() || !pixmap().isNull() || !picture().isNull() || movie() != nullptr) return false;
   // Selectable text is laid out by a text control of its own.
   if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
@@ -90,11 +90,11 @@ bool PlainLabel::OneLineOfPlainText() const {
 
 QSize PlainLabel::minimumSizeHint() const {
   ensurePolished();
-  if (!OneLineOfPlainText()) {
+  if (!oneLineOfPlainText()) {
     measured_.reset();
     return QLabel::minimumSizeHint();
   }
-  Measured now = Now();
+  Measured now = measureNow();
   if (measured_ == now) return hint_;
   // As QLabel measures a line of plain text (QLabelPrivate::sizeForWidth), once: without word
   // wrap the width offered changes nothing, so its three layouts give the same size.
@@ -123,7 +123,7 @@ QSize PlainLabel::minimumSizeHint() const {
 }
 
 QSize PlainLabel::sizeHint() const {
-  if (!OneLineOfPlainText()) return QLabel::sizeHint();
+  if (!oneLineOfPlainText()) return QLabel::sizeHint();
   return PlainLabel::minimumSizeHint();
 }
 
@@ -140,7 +140,7 @@ void PlainLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName) {
   auto* label = new PlainLabel(text, parent);
   label->setObjectName(QLatin1String(name));
@@ -171,7 +171,7 @@ ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& acces
     : PlainLabel(parent), columns_(columns) {
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
-  setFont(FixedPitchFont());
+  setFont(fixedPitchFont());
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(1);
   setMargin(2);
@@ -193,7 +193,7 @@ void ResultPanel::changeEvent(QEvent* event) {
 
 QSize ResultPanel::minimumSizeHint() const {
   ensurePolished();  // a style may set the font when it polishes; measure in that one
-  if (columnsWidth_ < 0) columnsWidth_ = FixedTextWidth(*this, QString(columns_, QLatin1Char('0')));
+  if (columnsWidth_ < 0) columnsWidth_ = fixedTextWidth(*this, QString(columns_, QLatin1Char('0')));
   const QSize text = PlainLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin()) + 4;
   return {std::max(text.width(), columnsWidth_ + frame), text.height()};
@@ -225,7 +225,7 @@ QSize ErrorPanel::minimumSizeHint() const {
   ensurePolished();  // a style may set the font when it polishes; measure in that one
   if (messageWidth_ < 0)
     messageWidth_ =
-        FixedTextWidth(*this, QStringLiteral("Math Error")) + 2 * fontMetrics().averageCharWidth();
+        fixedTextWidth(*this, QStringLiteral("Math Error")) + 2 * fontMetrics().averageCharWidth();
   // Wide enough for "Math Error" whatever shows; a longer message widens it (the text's hint).
   const QSize text = PlainLabel::minimumSizeHint();
   const int frame = 2 * (frameWidth() + margin());
@@ -235,7 +235,7 @@ QSize ErrorPanel::minimumSizeHint() const {
 
 QSize ErrorPanel::sizeHint() const { return minimumSizeHint(); }
 
-bool LeavesControl(const QFocusEvent& event) {
+bool leavesControl(const QFocusEvent& event) {
   switch (event.reason()) {
     case Qt::PopupFocusReason:
     case Qt::ActiveWindowFocusReason:
@@ -246,7 +246,7 @@ bool LeavesControl(const QFocusEvent& event) {
   }
 }
 
-ErrorPanel* AddTitleRow(QGridLayout* grid, int columns, const char* panelName,
+ErrorPanel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
                         const char* titleName, const QString& title) {
   QWidget* page = grid->parentWidget();
   auto* row = new QHBoxLayout;
@@ -269,7 +269,7 @@ ExitEdit::ExitEdit(QWidget* parent, const char* name, const QString& accessibleN
 
 void ExitEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (LeavesControl(*event)) Q_EMIT exited();
+  if (leavesControl(*event)) Q_EMIT exited();
 }
 
 DropDownList::DropDownList(QWidget* parent, const char* name, const QString& accessibleName)
@@ -279,7 +279,7 @@ DropDownList::DropDownList(QWidget* parent, const char* name, const QString& acc
   setEditable(false);
 }
 
-void DropDownList::SetItems(std::span<const std::string_view> items, int current) {
+void DropDownList::setItems(std::span<const std::string_view> items, int current) {
   for (std::string_view item : items)
     addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
   setCurrentIndex(current);
@@ -287,28 +287,28 @@ void DropDownList::SetItems(std::span<const std::string_view> items, int current
 
 void DropDownList::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
-  if (LeavesControl(*event)) Q_EMIT exited();
+  if (leavesControl(*event)) Q_EMIT exited();
 }
 
-void OutputBinding::Text(const std::string& source, QLabel* label) {
+void OutputBinding::text(const std::string& source, QLabel* label) {
   rows_.push_back({&source, label, false, source});
-  Show(rows_.back());
+  show(rows_.back());
 }
 
-void OutputBinding::Hint(const std::string& source, QWidget* widget) {
+void OutputBinding::hint(const std::string& source, QWidget* widget) {
   rows_.push_back({&source, widget, true, source});
-  Show(rows_.back());
+  show(rows_.back());
 }
 
-void OutputBinding::Copy() {
+void OutputBinding::copy() {
   for (Row& row : rows_) {
     if (*row.source == row.shown) continue;
     row.shown = *row.source;
-    Show(row);
+    show(row);
   }
 }
 
-void OutputBinding::Show(const Row& row) {
+void OutputBinding::show(const Row& row) {
   const QString text = QString::fromStdString(row.shown);
   if (row.hint)
     row.widget->setToolTip(text);

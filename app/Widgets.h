@@ -19,11 +19,11 @@ namespace sparvik {
 
 // The platform's fixed-pitch font: results are blank-padded to a width, so they line up only
 // when every character is as wide as the next.
-QFont FixedPitchFont();
+QFont fixedPitchFont();
 
 // The width of a fixed text in a widget's font. Measured once per font and screen resolution:
 // the pages' many panels share a few such texts, and shaping a text is not free.
-int FixedTextWidth(const QWidget& widget, const QString& text);
+int fixedTextWidth(const QWidget& widget, const QString& text);
 
 // A label of one line of plain text whose size hint is the one QLabel gives, measured with one
 // layout of the text instead of QLabel's three, and kept until the text, the font or the spacing
@@ -39,7 +39,7 @@ class PlainLabel : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
-  bool OneLineOfPlainText() const;
+  bool oneLineOfPlainText() const;
   // What the hint depends on, besides the font and the style (their change events forget it).
   struct Measured {
     QString text;
@@ -50,13 +50,13 @@ class PlainLabel : public QLabel {
     QSize minimum;
     bool operator==(const Measured&) const = default;
   };
-  Measured Now() const;
+  Measured measureNow() const;
   mutable std::optional<Measured> measured_;
   mutable QSize hint_;
 };
 
 // A plain label, named after its control.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName);
 
 // A page title: bold and large, centred.
@@ -101,7 +101,7 @@ inline constexpr int kEditMaxLength = 255;
 
 // A page's top row across the whole grid: its error panel at the left and its title centred on
 // the page (a spacing as wide as the panel balances it). Returns the error panel.
-ErrorPanel* AddTitleRow(QGridLayout* grid, int columns, const char* panelName,
+ErrorPanel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
                         const char* titleName, const QString& title);
 
 // A one-line edit of at most kEditMaxLength characters that tells when the user leaves it.
@@ -125,7 +125,7 @@ class DropDownList : public QComboBox {
  public:
   DropDownList(QWidget* parent, const char* name, const QString& accessibleName);
   // Fills the list with the page's item texts and selects current.
-  void SetItems(std::span<const std::string_view> items, int current);
+  void setItems(std::span<const std::string_view> items, int current);
 
  Q_SIGNALS:
   void exited();
@@ -136,27 +136,27 @@ class DropDownList : public QComboBox {
 
 // Whether a focus change is the user leaving the control for another one of the window: a
 // popup, a menu or another window taking the focus for a while is not.
-bool LeavesControl(const QFocusEvent& event);
+bool leavesControl(const QFocusEvent& event);
 
 // Copies texts of a page model into widgets. A keystroke changes only a few of them, so each row
 // remembers what it last showed and touches its widget only on a change.
 class OutputBinding {
  public:
-  void Text(const std::string& source, QLabel* label);
-  void Hint(const std::string& source, QWidget* widget);
-  void Copy();
+  void text(const std::string& source, QLabel* label);
+  void hint(const std::string& source, QWidget* widget);
+  void copy();
 
   // Runs a page handler, then copies its outputs, also when it leaves by an exception: what it
   // wrote before a fault stays written, on screen too.
   template <class Handler>
-  void RunThenCopy(Handler&& handler) {
+  void runThenCopy(Handler&& handler) {
     try {
       handler();
     } catch (...) {
-      Copy();
+      copy();
       throw;
     }
-    Copy();
+    copy();
   }
 
  private:
@@ -166,7 +166,7 @@ class OutputBinding {
     bool hint;
     std::string shown;
   };
-  static void Show(const Row& row);
+  static void show(const Row& row);
   std::vector<Row> rows_;
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 sparvik::TReflect* window = nullptr;
 
-void SendKey(QWidget* target, Qt::Key key, const QString& text) {
+void sendKey(QWidget* target, Qt::Key key, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -23,10 +23,10 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
 
 // Arg: the page (0 return loss, 1 mismatch, 2 log/linear). Keystrokes alternate between a digit
 // and Backspace, so every one changes the text and computes the page.
-void Keystroke(benchmark::State& state, bool repaint) {
+void keystroke(benchmark::State& state, bool repaint) {
   static const char* const kEdits[] = {"InputNum", "Mis1Input", "LogLinInput"};
   const int page = static_cast<int>(state.range(0));
-  window->SetPageIndex(page);
+  window->setPageIndex(page);
   auto* edit = window->findChild<QLineEdit*>(QLatin1String(kEdits[page]));
   edit->setText(QStringLiteral("1.1"));
   edit->setFocus();
@@ -35,9 +35,9 @@ void Keystroke(benchmark::State& state, bool repaint) {
   bool digit = true;
   for (auto _ : state) {
     if (digit)
-      SendKey(edit, Qt::Key_5, QStringLiteral("5"));
+      sendKey(edit, Qt::Key_5, QStringLiteral("5"));
     else
-      SendKey(edit, Qt::Key_Backspace, QString());
+      sendKey(edit, Qt::Key_Backspace, QString());
     digit = !digit;
     // The layout requests and the paint the keystroke posted, as the event loop would run them.
     if (repaint) QCoreApplication::processEvents();
@@ -45,8 +45,8 @@ void Keystroke(benchmark::State& state, bool repaint) {
   edit->setText(QStringLiteral("1.1"));
 }
 
-void BM_Keystroke(benchmark::State& state) { Keystroke(state, false); }
-void BM_KeystrokeAndRepaint(benchmark::State& state) { Keystroke(state, true); }
+void BM_Keystroke(benchmark::State& state) { keystroke(state, false); }
+void BM_KeystrokeAndRepaint(benchmark::State& state) { keystroke(state, true); }
 
 BENCHMARK(BM_Keystroke)->DenseRange(0, 2)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeystrokeAndRepaint)->DenseRange(0, 2)->Repetitions(5)->ReportAggregatesOnly(true);

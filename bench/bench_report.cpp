@@ -33,23 +33,23 @@ struct Pages {
   }
 };
 
-const Pages& Computed() {
+const Pages& computed() {
   static const Pages pages;
   return pages;
 }
 
 void BM_ReturnLossSection(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ReturnLossSection(Computed().returnLoss));
+  for (auto _ : state) benchmark::DoNotOptimize(ReturnLossSection(computed().returnLoss));
 }
 BENCHMARK(BM_ReturnLossSection);
 
 void BM_MismatchSection(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(MismatchSection(Computed().mismatch));
+  for (auto _ : state) benchmark::DoNotOptimize(MismatchSection(computed().mismatch));
 }
 BENCHMARK(BM_MismatchSection);
 
 void BM_LogLinSection(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(LogLinSection(Computed().logLin));
+  for (auto _ : state) benchmark::DoNotOptimize(LogLinSection(computed().logLin));
 }
 BENCHMARK(BM_LogLinSection);
 
@@ -62,14 +62,14 @@ BENCHMARK(BM_ConstantsSection);
 void BM_BuildReportAllFour(benchmark::State& state) {
   ReportSelection selection{true, true, true, true, state.range(0) != 0};
   for (auto _ : state)
-    benchmark::DoNotOptimize(BuildReport(Computed().returnLoss, Computed().mismatch,
-                                         Computed().logLin, ConstantsList, selection));
+    benchmark::DoNotOptimize(buildReport(computed().returnLoss, computed().mismatch,
+                                         computed().logLin, ConstantsList, selection));
 }
 BENCHMARK(BM_BuildReportAllFour)->Arg(0)->Arg(1);
 
 // The longest lines the report can meet: every input at its 255 characters.
 void BM_ReturnLossSectionLongInput(benchmark::State& state) {
-  ReturnLossPage page = Computed().returnLoss;
+  ReturnLossPage page = computed().returnLoss;
   page.InputNum = std::string(255, '9');
   page.CouplerDirect = std::string(255, '3');
   for (auto _ : state) benchmark::DoNotOptimize(ReturnLossSection(page));

@@ -40,7 +40,7 @@ class PaintWatch : public QObject {
   }
 };
 
-std::unique_ptr<QMainWindow> BareWindow(QTabWidget*& tabs) {
+std::unique_ptr<QMainWindow> bareWindow(QTabWidget*& tabs) {
   auto window = std::make_unique<QMainWindow>();
   window->setWindowTitle(QStringLiteral("Bare"));
   tabs = new QTabWidget(window.get());
@@ -52,7 +52,7 @@ std::unique_ptr<QMainWindow> BareWindow(QTabWidget*& tabs) {
   return window;
 }
 
-void ShowAndPaint(QMainWindow& window, QTabWidget& tabs) {
+void showAndPaint(QMainWindow& window, QTabWidget& tabs) {
   PaintWatch watch;
   tabs.installEventFilter(&watch);
   window.show();
@@ -61,30 +61,30 @@ void ShowAndPaint(QMainWindow& window, QTabWidget& tabs) {
 }
 
 // Microseconds from the first constructor call to the first paint.
-double TimeBare() {
+double timeBare() {
   QElapsedTimer clock;
   clock.start();
   QTabWidget* tabs = nullptr;
-  auto window = BareWindow(tabs);
-  ShowAndPaint(*window, *tabs);
+  auto window = bareWindow(tabs);
+  showAndPaint(*window, *tabs);
   return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
 }
 
-double TimeMain() {
+double timeMain() {
   QElapsedTimer clock;
   clock.start();
   auto window = std::make_unique<sparvik::TReflect>();
-  ShowAndPaint(*window, *window->TabbedNotebook1);
+  showAndPaint(*window, *window->TabbedNotebook1);
   return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-long PeakRssKb() {
+long peakRssKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
@@ -96,7 +96,7 @@ struct ColdStart {
 };
 
 // One fresh process of the probe; false when it could not be run.
-bool RunChild(const char* self, const char* kind, ColdStart& into) {
+bool runChild(const char* self, const char* kind, ColdStart& into) {
   const std::string command = std::string("'") + self + "' --child=" + kind + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return false;
@@ -110,7 +110,7 @@ bool RunChild(const char* self, const char* kind, ColdStart& into) {
   return true;
 }
 
-double Least(const std::vector<double>& values) {
+double least(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
 
@@ -141,34 +141,34 @@ int main(int argc, char** argv) {
       auto reflect = std::make_unique<sparvik::TReflect>();
       QTabWidget* tabs = reflect->TabbedNotebook1;
       window = std::move(reflect);
-      ShowAndPaint(*window, *tabs);
+      showAndPaint(*window, *tabs);
     } else {
       QTabWidget* tabs = nullptr;
-      window = BareWindow(tabs);
-      ShowAndPaint(*window, *tabs);
+      window = bareWindow(tabs);
+      showAndPaint(*window, *tabs);
     }
     std::printf("%.1f %.1f %ld\n", static_cast<double>(clock.nsecsElapsed()) / 1000.0,
-                static_cast<double>(sinceMain.nsecsElapsed()) / 1000.0, PeakRssKb());
+                static_cast<double>(sinceMain.nsecsElapsed()) / 1000.0, peakRssKb());
     return 0;
   }
 
   // Both once untimed, so neither pays alone for what the first window of a process loads.
-  TimeBare();
-  TimeMain();
+  timeBare();
+  timeMain();
   constexpr int kRuns = 21;
   std::vector<double> bare, main;
   for (int run = 0; run < kRuns; ++run) {
-    bare.push_back(TimeBare());
-    main.push_back(TimeMain());
+    bare.push_back(timeBare());
+    main.push_back(timeMain());
   }
-  const double bareMedian = Median(bare);
-  const double mainMedian = Median(main);
+  const double bareMedian = median(bare);
+  const double mainMedian = median(main);
 
   constexpr int kChildren = 11;
   ColdStart bareCold, mainCold;
   for (int run = 0; run < kChildren; ++run) {
-    RunChild(argv[0], "bare", bareCold);
-    RunChild(argv[0], "main", mainCold);
+    runChild(argv[0], "bare", bareCold);
+    runChild(argv[0], "main", mainCold);
   }
   const bool cold = !bareCold.window.empty() && !mainCold.window.empty();
 
@@ -185,12 +185,12 @@ int main(int argc, char** argv) {
     for (const auto& [name, times] : spans) {
       const std::vector<double>& b = bareCold.*times;
       const std::vector<double>& m = mainCold.*times;
-      std::printf("%s_bare_us %.1f\n%s_main_us %.1f\n%s_ratio %.2f\n", name, Least(b), name,
-                  Least(m), name, Least(m) / Least(b));
-      std::printf("%s_median_ratio %.2f\n", name, Median(m) / Median(b));
+      std::printf("%s_bare_us %.1f\n%s_main_us %.1f\n%s_ratio %.2f\n", name, least(b), name,
+                  least(m), name, least(m) / least(b));
+      std::printf("%s_median_ratio %.2f\n", name, median(m) / median(b));
     }
-    std::printf("rss_bare_kb %.0f\nrss_main_kb %.0f\nrss_ratio %.2f\n", Median(bareCold.rss),
-                Median(mainCold.rss), Median(mainCold.rss) / Median(bareCold.rss));
+    std::printf("rss_bare_kb %.0f\nrss_main_kb %.0f\nrss_ratio %.2f\n", median(bareCold.rss),
+                median(mainCold.rss), median(mainCold.rss) / median(bareCold.rss));
     return 0;
   }
 
@@ -209,17 +209,17 @@ int main(int argc, char** argv) {
               kChildren);
   std::printf(
       "  window only      bare %8.1f / %8.1f us   main %8.1f / %8.1f us   ratio %.2f / %.2f\n",
-      Least(bareCold.window), Median(bareCold.window), Least(mainCold.window),
-      Median(mainCold.window), Least(mainCold.window) / Least(bareCold.window),
-      Median(mainCold.window) / Median(bareCold.window));
+      least(bareCold.window), median(bareCold.window), least(mainCold.window),
+      median(mainCold.window), least(mainCold.window) / least(bareCold.window),
+      median(mainCold.window) / median(bareCold.window));
   std::printf(
       "  from main()      bare %8.1f / %8.1f us   main %8.1f / %8.1f us   ratio %.2f / %.2f\n",
-      Least(bareCold.process), Median(bareCold.process), Least(mainCold.process),
-      Median(mainCold.process), Least(mainCold.process) / Least(bareCold.process),
-      Median(mainCold.process) / Median(bareCold.process));
+      least(bareCold.process), median(bareCold.process), least(mainCold.process),
+      median(mainCold.process), least(mainCold.process) / least(bareCold.process),
+      median(mainCold.process) / median(bareCold.process));
   std::printf(
       "  peak RSS         bare %8.0f kB             main %8.0f kB             ratio %.2f"
       "   (target <= 1.20)\n",
-      Median(bareCold.rss), Median(mainCold.rss), Median(mainCold.rss) / Median(bareCold.rss));
+      median(bareCold.rss), median(mainCold.rss), median(mainCold.rss) / median(bareCold.rss));
   return 0;
 }

@@ -41,30 +41,30 @@ class ConfigDir {
   fs::path dir_;
 };
 
-void Check(bool ok) {
+void check(bool ok) {
   if (!ok) std::abort();
 }
 
-void WriteBytes(const fs::path& path, const std::uint8_t* data, std::size_t size) {
+void writeBytes(const fs::path& path, const std::uint8_t* data, std::size_t size) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  Check(fd >= 0);
+  check(fd >= 0);
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
-    Check(n > 0);
+    check(n > 0);
     data += n;
     size -= static_cast<std::size_t>(n);
   }
-  Check(::close(fd) == 0);
+  check(::close(fd) == 0);
 }
 
-std::string ReadBytes(const fs::path& path) {
+std::string readBytes(const fs::path& path) {
   std::string out;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  Check(fd >= 0);
+  check(fd >= 0);
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
-    Check(n >= 0);
+    check(n >= 0);
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
   }
@@ -84,25 +84,25 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-std::string_view Ending(std::string_view line) {
+std::string_view ending(std::string_view line) {
   if (line.ends_with("\r\n")) return line.substr(line.size() - 2);
   if (line.ends_with("\n")) return line.substr(line.size() - 1);
   return {};
 }
 
-std::string_view Content(std::string_view line) {
-  return line.substr(0, line.size() - Ending(line).size());
+std::string_view content(std::string_view line) {
+  return line.substr(0, line.size() - ending(line).size());
 }
 
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
@@ -118,24 +118,24 @@ struct Parsed {
   std::string_view value;
 };
 
-Parsed Parse(std::string_view line) {
+Parsed parse(std::string_view line) {
   Parsed p;
-  std::string_view s = Trim(Content(line));
+  std::string_view s = trim(content(line));
   if (s.empty()) return p;
   if (s.front() == '[') {
     std::size_t close = s.find(']');
     if (close != std::string_view::npos) {
       p.header = true;
-      p.name = Trim(s.substr(1, close - 1));
+      p.name = trim(s.substr(1, close - 1));
       return p;
     }
   }
   if (s.front() == ';') return p;
-  std::size_t eq = Content(line).find('=');
+  std::size_t eq = content(line).find('=');
   if (eq == std::string_view::npos) return p;
   p.key = true;
-  p.name = Trim(Content(line).substr(0, eq));
-  p.value = Content(line).substr(eq + 1);
+  p.name = trim(content(line).substr(0, eq));
+  p.value = content(line).substr(eq + 1);
   return p;
 }
 
@@ -144,11 +144,11 @@ class SectionState {
  public:
   bool inFirstOptions() const { return state_ == 1; }
   void see(std::string_view line) {
-    Parsed p = Parse(line);
+    Parsed p = parse(line);
     if (!p.header) return;
     if (state_ == 1)
       state_ = 2;
-    else if (state_ == 0 && SameName(p.name, "Options"))
+    else if (state_ == 0 && sameName(p.name, "Options"))
       state_ = 1;
   }
 
@@ -162,17 +162,17 @@ struct Written {
 };
 
 // A line the save may have produced: our key with exactly the value written, no blanks.
-bool OurLine(std::string_view line, const Written& w) {
-  std::string_view c = Content(line);
+bool ourLine(std::string_view line, const Written& w) {
+  std::string_view c = content(line);
   std::size_t eq = c.find('=');
   if (eq == std::string_view::npos) return false;
   std::string_view key = c.substr(0, eq);
   std::string_view value = c.substr(eq + 1);
-  return (SameName(key, "DecimalPlaces") && value == w.places) ||
-         (SameName(key, "HelpHints") && value == w.hints);
+  return (sameName(key, "DecimalPlaces") && value == w.places) ||
+         (sameName(key, "HelpHints") && value == w.hints);
 }
 
-void CheckKept(std::string_view before, std::string_view after, const Written& w) {
+void checkKept(std::string_view before, std::string_view after, const Written& w) {
   const std::vector<std::string_view> o = Lines(before);
   const std::vector<std::string_view> n = Lines(after);
   SectionState section;
@@ -190,20 +190,20 @@ void CheckKept(std::string_view before, std::string_view after, const Written& w
       // The old last line without a line end may gain one when something follows it.
       std::string_view rest =
           n[j].starts_with(o[i]) ? n[j].substr(o[i].size()) : std::string_view("x");
-      if (i + 1 == o.size() && Ending(o[i]).empty() && (rest == "\n" || rest == "\r\n")) {
+      if (i + 1 == o.size() && ending(o[i]).empty() && (rest == "\n" || rest == "\r\n")) {
         section.see(o[i++]);
         ++j;
         continue;
       }
     }
-    Check(j < n.size());
-    if (OurLine(n[j], w)) {
+    check(j < n.size());
+    if (ourLine(n[j], w)) {
       if (i < o.size()) {
-        Parsed old = Parse(o[i]);
-        std::size_t eq = Content(n[j]).find('=');
-        std::string_view newKey = Content(n[j]).substr(0, eq);
+        Parsed old = parse(o[i]);
+        std::size_t eq = content(n[j]).find('=');
+        std::string_view newKey = content(n[j]).substr(0, eq);
         if (section.inFirstOptions() && old.key && old.name == newKey &&
-            (Ending(o[i]) == Ending(n[j]) || Ending(o[i]).empty())) {
+            (ending(o[i]) == ending(n[j]) || ending(o[i]).empty())) {
           ++replaced;
           section.see(o[i++]);
           ++j;
@@ -215,11 +215,11 @@ void CheckKept(std::string_view before, std::string_view after, const Written& w
       continue;
     }
     // A new section only ever comes after everything that was there.
-    Check(i == o.size() && Content(n[j]) == "[Options]");
+    check(i == o.size() && content(n[j]) == "[Options]");
     ++inserted;
     ++j;
   }
-  Check(replaced <= 2 && inserted <= 3);
+  check(replaced <= 2 && inserted <= 3);
 
   // The first "Options" section of the result holds what was written.
   SectionState state;
@@ -228,21 +228,21 @@ void CheckKept(std::string_view before, std::string_view after, const Written& w
   for (std::string_view line : n) {
     state.see(line);
     if (!state.inFirstOptions()) continue;
-    Parsed p = Parse(line);
+    Parsed p = parse(line);
     if (!p.key) continue;
-    if (!placesSeen && SameName(p.name, "DecimalPlaces")) {
+    if (!placesSeen && sameName(p.name, "DecimalPlaces")) {
       placesSeen = true;
-      Check(p.value == w.places);
+      check(p.value == w.places);
     }
-    if (!hintsSeen && SameName(p.name, "HelpHints")) {
+    if (!hintsSeen && sameName(p.name, "HelpHints")) {
       hintsSeen = true;
-      Check(p.value == w.hints);
+      check(p.value == w.hints);
     }
   }
-  Check(placesSeen && hintsSeen);
+  check(placesSeen && hintsSeen);
 }
 
-void Save() {
+void save() {
   try {
     sparvik::SaveSettings();
   } catch (...) {
@@ -255,22 +255,22 @@ void Save() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static ConfigDir config;
   const fs::path file = config.dir() / "Sparvik.INI";
-  WriteBytes(file, data, size);
+  writeBytes(file, data, size);
   const std::string before(reinterpret_cast<const char*>(data), size);
 
   sparvik::LoadSettings();
   const std::int16_t places = sparvik::DecimalPlaces;
   const bool hints = sparvik::HelpHints;
-  Save();
-  const std::string after = ReadBytes(file);
-  CheckKept(before, after, Written{std::to_string(places), hints ? "1" : "0"});
+  save();
+  const std::string after = readBytes(file);
+  checkKept(before, after, Written{std::to_string(places), hints ? "1" : "0"});
 
   sparvik::DecimalPlaces = static_cast<std::int16_t>(places + 1);
   sparvik::HelpHints = !hints;
   sparvik::LoadSettings();
-  Check(sparvik::DecimalPlaces == places && sparvik::HelpHints == hints);
+  check(sparvik::DecimalPlaces == places && sparvik::HelpHints == hints);
 
-  Save();
-  Check(ReadBytes(file) == after);
+  save();
+  check(readBytes(file) == after);
   return 0;
 }

@@ -29,7 +29,7 @@ constexpr int kShownPlaces = 18;
 }
 
 // A number beyond the double range is the one failure ParseNumber may report by throwing.
-bool Parse(std::string_view text, double& value, bool& overflow) {
+bool parse(std::string_view text, double& value, bool& overflow) {
   overflow = false;
   try {
     return sparvik::ParseNumber(text, value);
@@ -40,11 +40,11 @@ bool Parse(std::string_view text, double& value, bool& overflow) {
   }
 }
 
-bool IsFixedForm(const std::string& result) {
+bool isFixedForm(const std::string& result) {
   return result.find_first_of("EN") == std::string::npos;  // no exponent, no NAN, no INF
 }
 
-void CheckResult(std::string_view text, double value) {
+void checkResult(std::string_view text, double value) {
   const std::string result = sparvik::FormatResult(value);
 
   if (result.size() < 10) Fail("result narrower than its panel", text, result);
@@ -52,11 +52,11 @@ void CheckResult(std::string_view text, double value) {
   for (const char c : result) {
     if (c < 0x20 || c > 0x7e) Fail("result is not printable ASCII", text, result);
   }
-  if (!IsFixedForm(result)) return;
+  if (!isFixedForm(result)) return;
 
   double again = 0.0;
   bool overflow = false;
-  if (!Parse(result, again, overflow)) Fail("fixed-form result does not parse again", text, result);
+  if (!parse(result, again, overflow)) Fail("fixed-form result does not parse again", text, result);
 
   // The text differs from the value by the rounding to the shown places, by the 18 significant
   // digits it is taken from, and by the reading back into a double.
@@ -82,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   double value = 0.0;
   bool overflow = false;
-  if (!Parse(text, value, overflow)) return 0;
+  if (!parse(text, value, overflow)) return 0;
   if (!std::isfinite(value)) {
     Fail("ParseNumber gave a number that is not finite", text, std::to_string(value));
   }
-  CheckResult(text, value);
+  checkResult(text, value);
   return 0;
 }

@@ -15,10 +15,10 @@ namespace sparvik {
 class PrintSource {
  public:
   virtual int PageIndex() const = 0;
-  virtual const ReturnLossPage& ReturnLoss() const = 0;
-  virtual const MismatchPage& Mismatch() const = 0;
-  virtual const LogLinPage& LogLin() const = 0;
-  virtual std::vector<std::string> ConstantsLines() const = 0;
+  virtual const ReturnLossPage& returnLoss() const = 0;
+  virtual const MismatchPage& mismatch() const = 0;
+  virtual const LogLinPage& logLin() const = 0;
+  virtual std::vector<std::string> constantsLines() const = 0;
 
  protected:
   ~PrintSource() = default;

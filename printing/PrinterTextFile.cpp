@@ -17,7 +17,7 @@ constexpr int kTabColumns = 8;
 // A line with text on it advances by the text's height and this little gap.
 constexpr int kLineGap = 2;
 
-std::string Where(const QPrinter& printer) {
+std::string where(const QPrinter& printer) {
   const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                                      : printer.printerName();
   return name.isEmpty() ? std::string("the printer") : name.toStdString();
@@ -27,12 +27,12 @@ std::string Where(const QPrinter& printer) {
 PrinterTextFile::PrinterTextFile(QPrinter& printer, const QFont& font)
     : printer_(printer), font_(font) {}
 
-PrinterTextFile::~PrinterTextFile() { Abandon(); }
+PrinterTextFile::~PrinterTextFile() { abandon(); }
 
-void PrinterTextFile::Open() {
-  if (IsOpen()) throw std::logic_error("The printer text file is already open");
+void PrinterTextFile::open() {
+  if (isOpen()) throw std::logic_error("The printer text file is already open");
   if (!painter_.begin(&printer_))
-    throw std::runtime_error("Unable to start printing on " + Where(printer_));
+    throw std::runtime_error("Unable to start printing on " + where(printer_));
   painter_.setFont(font_);
   painter_.setPen(Qt::black);
   // Measured on the printer itself: a point size means the same on paper as on screen.
@@ -54,31 +54,31 @@ void PrinterTextFile::Open() {
   pagePending_ = false;
   run_.clear();
   runWidth_ = 0;
-  CheckPrinter();
+  checkPrinter();
 }
 
-void PrinterTextFile::Write(std::string_view text) {
-  if (!IsOpen()) throw std::logic_error("The printer text file is not open");
-  Put(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+void PrinterTextFile::write(std::string_view text) {
+  if (!isOpen()) throw std::logic_error("The printer text file is not open");
+  put(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void PrinterTextFile::WriteLine(std::string_view text) {
-  Write(text);
-  LineEnd();
+void PrinterTextFile::writeLine(std::string_view text) {
+  write(text);
+  lineEnd();
 }
 
-void PrinterTextFile::Close() {
-  if (!IsOpen()) throw std::logic_error("The printer text file is not open");
-  FlushRun();
+void PrinterTextFile::close() {
+  if (!isOpen()) throw std::logic_error("The printer text file is not open");
+  flushRun();
   // A page break still pending has nothing on it: the document ends without an empty page.
-  if (!painter_.end()) throw std::runtime_error("Unable to finish printing on " + Where(printer_));
+  if (!painter_.end()) throw std::runtime_error("Unable to finish printing on " + where(printer_));
   metrics_.reset();
   if (printer_.printerState() == QPrinter::Error)
-    throw std::runtime_error("Unable to finish printing on " + Where(printer_));
+    throw std::runtime_error("Unable to finish printing on " + where(printer_));
 }
 
-void PrinterTextFile::Abandon() noexcept {
-  if (!IsOpen()) return;
+void PrinterTextFile::abandon() noexcept {
+  if (!isOpen()) return;
   // Where the engine can cancel a job it drops the half-written document; ending the painter
   // then frees the printer in any case, so it never stays "printing".
   printer_.abort();
@@ -86,19 +86,19 @@ void PrinterTextFile::Abandon() noexcept {
   metrics_.reset();
 }
 
-void PrinterTextFile::Put(const QString& text) {
+void PrinterTextFile::put(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == QLatin1Char('\n')) {
-      LineEnd();
+      lineEnd();
     } else if (c == QLatin1Char('\r')) {
       // Part of a CR LF line end; the LF ends the line.
     } else if (c == QLatin1Char('\f')) {
-      FormFeed();
+      formFeed();
     } else if (c == QLatin1Char('\t')) {
-      FlushRun();
+      flushRun();
       x_ = (std::floor(x_ / tabWidth_) + 1) * tabWidth_;
-      if (x_ >= pageWidth_) LineEnd();
+      if (x_ >= pageWidth_) lineEnd();
     } else {
       // One character, or a surrogate pair, measured whole.
       const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -108,8 +108,8 @@ void PrinterTextFile::Put(const QString& text) {
       // What does not fit the page's width goes on the next line; a line always takes at least
       // one character, so a glyph wider than the page cannot stall the output.
       if (x_ + runWidth_ + width > pageWidth_ && x_ + runWidth_ > 0) {
-        FlushRun();
-        LineEnd();
+        flushRun();
+        lineEnd();
       }
       run_ += glyph;
       runWidth_ += width;
@@ -117,9 +117,9 @@ void PrinterTextFile::Put(const QString& text) {
   }
 }
 
-void PrinterTextFile::FlushRun() {
+void PrinterTextFile::flushRun() {
   if (run_.isEmpty()) return;
-  StartPendingPage();
+  startPendingPage();
   painter_.drawText(QPointF(x_, y_ + ascent_), run_);
   x_ += runWidth_;
   run_.clear();
@@ -127,41 +127,41 @@ void PrinterTextFile::FlushRun() {
   drawnOnLine_ = true;
 }
 
-void PrinterTextFile::LineEnd() {
-  FlushRun();
+void PrinterTextFile::lineEnd() {
+  flushRun();
   y_ += drawnOnLine_ ? textLineHeight_ : emptyLineHeight_;
   x_ = 0;
   drawnOnLine_ = false;
   if (y_ > pageHeight_ - 2 * textLineHeight_) {
     // The break is only made when something is drawn after it, so a report that ends right at
     // the bottom of a page leaves no empty page behind.
-    StartPendingPage();
+    startPendingPage();
     pagePending_ = true;
     y_ = 0;
   }
-  CheckPrinter();
+  checkPrinter();
 }
 
-void PrinterTextFile::FormFeed() {
-  FlushRun();
+void PrinterTextFile::formFeed() {
+  flushRun();
   // Two form feeds in a row do give an empty page between them.
-  StartPendingPage();
+  startPendingPage();
   pagePending_ = true;
   x_ = 0;
   y_ = 0;
   drawnOnLine_ = false;
 }
 
-void PrinterTextFile::StartPendingPage() {
+void PrinterTextFile::startPendingPage() {
   if (!pagePending_) return;
   pagePending_ = false;
   if (!printer_.newPage())
-    throw std::runtime_error("Unable to start a new page on " + Where(printer_));
+    throw std::runtime_error("Unable to start a new page on " + where(printer_));
 }
 
-void PrinterTextFile::CheckPrinter() {
+void PrinterTextFile::checkPrinter() {
   if (printer_.printerState() == QPrinter::Error)
-    throw std::runtime_error("Printing failed on " + Where(printer_));
+    throw std::runtime_error("Printing failed on " + where(printer_));
 }
 
 }  // namespace sparvik

@@ -24,25 +24,25 @@ class PrinterTextFile {
 
   // Starts the print document and its first page. Throws std::runtime_error when the printer
   // cannot start one.
-  void Open();
+  void open();
   // Writes UTF-8 text: "\n" ends a line, "\t" goes to the next tab stop, "\f" starts a new page.
   // Throws std::runtime_error when the printer reports an error at a line end.
-  void Write(std::string_view text);
-  void WriteLine(std::string_view text);
+  void write(std::string_view text);
+  void writeLine(std::string_view text);
   // Ends the last page and the document. Throws std::runtime_error when that fails.
-  void Close();
+  void close();
   // Ends an open document at once, with what it holds so far; does nothing when none is open.
-  void Abandon() noexcept;
+  void abandon() noexcept;
 
-  bool IsOpen() const { return painter_.isActive(); }
+  bool isOpen() const { return painter_.isActive(); }
 
  private:
-  void Put(const QString& text);
-  void FlushRun();
-  void LineEnd();
-  void FormFeed();
-  void StartPendingPage();
-  void CheckPrinter();
+  void put(const QString& text);
+  void flushRun();
+  void lineEnd();
+  void formFeed();
+  void startPendingPage();
+  void checkPrinter();
 
   QPrinter& printer_;
   QFont font_;

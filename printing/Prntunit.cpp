@@ -31,15 +31,15 @@ namespace {
 constexpr std::int32_t kHelpTopic = 42;
 
 template <class Widget>
-Widget* Named(Widget* widget, const char* name, const QString& accessibleName) {
+Widget* named(Widget* widget, const char* name, const QString& accessibleName) {
   widget->setObjectName(QLatin1String(name));
   widget->setAccessibleName(accessibleName);
   return widget;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         QStyle::StandardPixmap glyph, const QString& accessibleName) {
-  auto* button = Named(new QPushButton(caption, parent), name, accessibleName);
+  auto* button = named(new QPushButton(caption, parent), name, accessibleName);
   button->setIcon(parent->style()->standardIcon(glyph, nullptr, button));
   return button;
 }
@@ -55,32 +55,32 @@ TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
   bold.setBold(true);
   setFont(bold);
 
-  OKBtn = MakeButton(this, "OKBtn", QStringLiteral("Print"), QStyle::SP_DialogOkButton,
+  OKBtn = makeButton(this, "OKBtn", QStringLiteral("Print"), QStyle::SP_DialogOkButton,
                      QStringLiteral("Print"));
-  CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
+  CancelBtn = makeButton(this, "CancelBtn", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
                          QStringLiteral("Cancel"));
-  HelpBtn = MakeButton(this, "HelpBtn", QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
+  HelpBtn = makeButton(this, "HelpBtn", QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
                        QStringLiteral("Help"));
   OKBtn->setDefault(true);
 
-  GroupBox1 = Named(new QGroupBox(QStringLiteral("Choose items to print:"), this), "GroupBox1",
+  GroupBox1 = named(new QGroupBox(QStringLiteral("Choose items to print:"), this), "GroupBox1",
                     QStringLiteral("Choose items to print"));
-  RL_CheckBox = Named(new QCheckBox(QStringLiteral("Return Loss Calculator"), GroupBox1),
+  RL_CheckBox = named(new QCheckBox(QStringLiteral("Return Loss Calculator"), GroupBox1),
                       "RL_CheckBox", QStringLiteral("Return Loss Calculator"));
-  ML_CheckBox = Named(new QCheckBox(QStringLiteral("Mismatch Error Limits"), GroupBox1),
+  ML_CheckBox = named(new QCheckBox(QStringLiteral("Mismatch Error Limits"), GroupBox1),
                       "ML_CheckBox", QStringLiteral("Mismatch Error Limits"));
-  LL_CheckBox = Named(new QCheckBox(QStringLiteral("Log <=> Linear"), GroupBox1), "LL_CheckBox",
+  LL_CheckBox = named(new QCheckBox(QStringLiteral("Log <=> Linear"), GroupBox1), "LL_CheckBox",
                       QStringLiteral("Log <=> Linear"));
-  CO_CheckBox = Named(new QCheckBox(QStringLiteral("Constants"), GroupBox1), "CO_CheckBox",
+  CO_CheckBox = named(new QCheckBox(QStringLiteral("Constants"), GroupBox1), "CO_CheckBox",
                       QStringLiteral("Constants"));
   auto* items = new QVBoxLayout(GroupBox1);
   for (QCheckBox* box : {RL_CheckBox, ML_CheckBox, LL_CheckBox, CO_CheckBox}) items->addWidget(box);
 
-  GroupBox2 = Named(new QGroupBox(QStringLiteral("Choose seperate or combined:"), this),
+  GroupBox2 = named(new QGroupBox(QStringLiteral("Choose seperate or combined:"), this),
                     "GroupBox2", QStringLiteral("Choose seperate or combined"));
-  Seperate_RB = Named(new QRadioButton(QStringLiteral("Print each on seperate pages."), GroupBox2),
+  Seperate_RB = named(new QRadioButton(QStringLiteral("Print each on seperate pages."), GroupBox2),
                       "Seperate_RB", QStringLiteral("Print each on seperate pages"));
-  Combined_RB = Named(new QRadioButton(QStringLiteral("Print combined on single page."), GroupBox2),
+  Combined_RB = named(new QRadioButton(QStringLiteral("Print combined on single page."), GroupBox2),
                       "Combined_RB", QStringLiteral("Print combined on single page"));
   auto* pages = new QVBoxLayout(GroupBox2);
   pages->addWidget(Seperate_RB);
@@ -157,8 +157,8 @@ void TPrintSelection::OKBtnClick() {
   // "Print" closes the dialog with OK whatever happens in between: a failure is reported by the
   // error report, and the dialog still closes.
   setResult(QDialog::Accepted);
-  Guarded(this, [this] {
-    if (!Modal().PrintDialog(this, Printer())) return;  // cancelled: no document at all
+  runGuarded(this, [this] {
+    if (!modalSeam().printDialog(this, sharedPrinter())) return;  // cancelled: no document at all
 
     ReportSelection selection;
     selection.returnLoss = RL_CheckBox->isChecked();
@@ -169,15 +169,15 @@ void TPrintSelection::OKBtnClick() {
     // The whole report is made before the document starts, so nothing but the printer itself
     // can fail while a document is open.
     const std::vector<std::string> lines =
-        BuildReport(source_.ReturnLoss(), source_.Mismatch(), source_.LogLin(),
-                    source_.ConstantsLines(), selection);
+        buildReport(source_.returnLoss(), source_.mismatch(), source_.logLin(),
+                    source_.constantsLines(), selection);
 
     // Should the printer fail half way, the file abandons the document as it goes out of scope
     // (the engine cancels the job where it can, and the printer is freed in any case).
-    PrinterTextFile file(Printer(), PrinterFont());
-    file.Open();
-    for (const std::string& line : lines) file.WriteLine(line);
-    file.Close();
+    PrinterTextFile file(sharedPrinter(), printerFont());
+    file.open();
+    for (const std::string& line : lines) file.writeLine(line);
+    file.close();
   });
   accept();
 }
@@ -185,7 +185,7 @@ void TPrintSelection::OKBtnClick() {
 void TPrintSelection::CancelBtnClick() { reject(); }
 
 void TPrintSelection::HelpBtnClick() {
-  Guarded(this, [] { HelpCommand(HELP_CONTEXT, kHelpTopic); });
+  runGuarded(this, [] { helpCommand(kHelpContext, kHelpTopic); });
 }
 
 }  // namespace sparvik

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxLineLength = 255;
 
 // Characters, not bytes: a UTF-8 sequence is never split, so a cut line stays valid text.
-std::size_t CharCount(std::string_view text) {
+std::size_t charCount(std::string_view text) {
   std::size_t count = 0;
   for (const char c : text)
     if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++count;
@@ -24,7 +24,7 @@ std::size_t CharCount(std::string_view text) {
 }
 
 // The byte length of the first maxChars characters of text.
-std::size_t PrefixBytes(std::string_view text, std::size_t maxChars) {
+std::size_t prefixBytes(std::string_view text, std::size_t maxChars) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) {
@@ -35,14 +35,14 @@ std::size_t PrefixBytes(std::string_view text, std::size_t maxChars) {
   return text.size();
 }
 
-std::string Cut(std::string line) {
-  line.resize(PrefixBytes(line, kMaxLineLength));
+std::string cut(std::string line) {
+  line.resize(prefixBytes(line, kMaxLineLength));
   return line;
 }
 
 // The text of the selected item, empty when nothing (or nothing valid) is selected.
 template <std::size_t N>
-std::string_view SelectedItem(const std::array<std::string_view, N>& items, int index) {
+std::string_view selectedItem(const std::array<std::string_view, N>& items, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= N) return {};
   return items[static_cast<std::size_t>(index)];
 }
@@ -51,7 +51,7 @@ std::string_view SelectedItem(const std::array<std::string_view, N>& items, int 
 std::string Line(std::initializer_list<std::string_view> pieces) {
   std::string line;
   for (const std::string_view piece : pieces) line += piece;
-  return Cut(std::move(line));
+  return cut(std::move(line));
 }
 
 // Every section opens with three blank lines, its title and two more blank lines.
@@ -70,7 +70,7 @@ std::string FillToWidth(std::string text, int width) {
   // already long enough is never shortened.
   const std::size_t target =
       width <= 0 ? 0 : std::min(static_cast<std::size_t>(width), kMaxLineLength);
-  const std::size_t have = CharCount(text);
+  const std::size_t have = charCount(text);
   if (have < target) text.append(target - have, ' ');
   return text;
 }
@@ -82,7 +82,7 @@ void WriteBlankLines(std::vector<std::string>& lines, int count) {
 std::vector<std::string> ReturnLossSection(const ReturnLossPage& page) {
   std::vector<std::string> lines = Opening("Return Loss Calculator");
   const std::string item =
-      FillToWidth(std::string(SelectedItem(ParmChoiceItems, page.ParmChoice)), 20);
+      FillToWidth(std::string(selectedItem(ParmChoiceItems, page.ParmChoice)), 20);
   lines.push_back(Line({item, "= ", page.InputNum, " ", page.InputUnit}));
   lines.push_back(Line({"Coupler Directivity = ", page.CouplerDirect, " dB"}));
   WriteBlankLines(lines, 1);
@@ -101,7 +101,7 @@ std::vector<std::string> ReturnLossSection(const ReturnLossPage& page) {
 
 std::vector<std::string> MismatchSection(const MismatchPage& page) {
   std::vector<std::string> lines = Opening("Mismatch Error Limits Calculator");
-  const std::string item(SelectedItem(ParmChoiceItems, page.ParmChoice2));
+  const std::string item(selectedItem(ParmChoiceItems, page.ParmChoice2));
   lines.push_back(Line({FillToWidth(item + " 1", 26), "= ", page.Mis1Input, " ", page.MLUnit1}));
   lines.push_back(Line({FillToWidth(item + " 2", 26), "= ", page.Mis2Input, " ", page.MLUnit2}));
   WriteBlankLines(lines, 1);
@@ -114,7 +114,7 @@ std::vector<std::string> MismatchSection(const MismatchPage& page) {
 
 std::vector<std::string> LogLinSection(const LogLinPage& page) {
   std::vector<std::string> lines = Opening("Log <-> Linear Converter");
-  const std::string item(SelectedItem(InputUnitsItems, page.InputUnits));
+  const std::string item(selectedItem(InputUnitsItems, page.InputUnits));
   lines.push_back(Line({FillToWidth(item, 14), "= ", page.LogLinInput, " ", page.LLUnit}));
   WriteBlankLines(lines, 1);
   lines.push_back(
@@ -132,12 +132,12 @@ std::vector<std::string> LogLinSection(const LogLinPage& page) {
 
 std::vector<std::string> ConstantsSection(const std::vector<std::string>& constantsLines) {
   std::vector<std::string> lines = Opening("Fundamental Physical Constants");
-  for (const std::string& line : constantsLines) lines.push_back(Cut(line));
+  for (const std::string& line : constantsLines) lines.push_back(cut(line));
   WriteBlankLines(lines, 3);
   return lines;
 }
 
-std::vector<std::string> BuildReport(const ReturnLossPage& returnLoss, const MismatchPage& mismatch,
+std::vector<std::string> buildReport(const ReturnLossPage& returnLoss, const MismatchPage& mismatch,
                                      const LogLinPage& logLin,
                                      const std::vector<std::string>& constantsLines,
                                      const ReportSelection& selection) {

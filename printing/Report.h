@@ -29,7 +29,7 @@ struct ReportSelection {
 // The whole report: the chosen sections, always in the order return loss, mismatch, log/linear,
 // constants. With separate pages every section after the first begins with a form feed ("\f"
 // at the start of its first line). Nothing chosen gives no lines.
-std::vector<std::string> BuildReport(const ReturnLossPage& returnLoss, const MismatchPage& mismatch,
+std::vector<std::string> buildReport(const ReturnLossPage& returnLoss, const MismatchPage& mismatch,
                                      const LogLinPage& logLin,
                                      const std::vector<std::string>& constantsLines,
                                      const ReportSelection& selection);

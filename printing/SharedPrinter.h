@@ -7,14 +7,14 @@ class QWidget;
 
 namespace sparvik {
 
-QPrinter& Printer();  // made on first use, so start-up never touches the printing system
-const QFont& PrinterFont();
-void SetPrinterFont(const QFont& font);
+QPrinter& sharedPrinter();  // made on first use, so start-up never touches the printing system
+const QFont& printerFont();
+void setPrinterFont(const QFont& font);
 // Forgets the chosen font, as a restart of the program does: the default is back, and the font
 // dialog starts from its first font again.
-void ResetPrinterFont();
+void resetPrinterFont();
 
-void PrintFont1(QWidget* parent);     // the font dialog; assigns the printer font on OK only
-void PrinterSetup1(QWidget* parent);  // chooses the printer and its settings for later jobs
+void choosePrinterFont(QWidget* parent);  // the font dialog; assigns the printer font on OK only
+void setUpPrinter(QWidget* parent);       // chooses the printer and its settings for later jobs
 
 }  // namespace sparvik

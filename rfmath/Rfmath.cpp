@@ -409,7 +409,7 @@ constexpr Ext kAtanLo[65] = {0.0L,
                              0xC4C6628B80DC1CD1p-128L};
 
 // 2^e for an exponent in the normal extended range, built from its fields.
-Ext Pow2(int e) {
+Ext pow2(int e) {
   const std::uint64_t significand = std::uint64_t{1} << 63;
   const auto exponent = static_cast<std::uint16_t>(e + 16383);
   unsigned char bytes[sizeof(Ext)] = {};
@@ -424,7 +424,7 @@ Ext Pow2(int e) {
 
 namespace {
 
-[[gnu::always_inline]] inline Ext LnOf(double x) {
+[[gnu::always_inline]] inline Ext lnOf(double x) {
   if (!(x > 0.0)) [[unlikely]] {
     if (std::isnan(x)) return x;
     Fail(FpFaultKind::InvalidOperation);
@@ -458,7 +458,7 @@ namespace {
   return (kk * kLn2Hi + kLnHi[j]) + ((kk * kLn2Lo + kLnLo[j]) + p);
 }
 
-[[gnu::always_inline]] inline Ext ExpOf(double x) {
+[[gnu::always_inline]] inline Ext expOf(double x) {
   // |x| * log2(e) >= 16384 in extended precision holds exactly for the doubles from this one
   // on; a double compare is all the test needs.
   constexpr double kLimit = 0x1.62e42fefa39fp+13;  // 11356.523406294145
@@ -482,21 +482,21 @@ namespace {
   // One rounding only, also where the result is an extended denormal.
   if (e >= -1022 && e <= 1023) [[likely]]
     return v * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
-  if (e < -16382) return (v * Pow2(e + 64)) * 0x1p-64L;
-  if (e > 16383) return (v * Pow2(e - 1)) * 2.0L;
-  return v * Pow2(e);
+  if (e < -16382) return (v * pow2(e + 64)) * 0x1p-64L;
+  if (e > 16383) return (v * pow2(e - 1)) * 2.0L;
+  return v * pow2(e);
 }
 
 }  // namespace
 
-Ext Ln(double x) { return LnOf(x); }
+Ext Ln(double x) { return lnOf(x); }
 
-Ext Exp(double x) { return ExpOf(x); }
+Ext Exp(double x) { return expOf(x); }
 
 namespace {
 
 // The arc tangent of a positive value.
-[[gnu::always_inline]] inline Ext AtanPositive(Ext a) {
+[[gnu::always_inline]] inline Ext atanPositive(Ext a) {
   // atan(a) for a > 1 is pi/2 - atan(1/a). Below 3/128 the series in a itself converges fast
   // enough; above, atan(b) = atan(c) + atan(t) with c = j/64 nearest to b and
   // t = (b - c) / (1 + b * c), |t| <= 1/128, where b - c is exact. Starting the table at 2/64
@@ -529,25 +529,25 @@ namespace {
 
 // The arc tangent proper, always inlined into ArcSin so that its extended argument stays on the
 // FPU stack instead of going through memory.
-[[gnu::always_inline]] inline Ext AtanOf(Ext x) {
+[[gnu::always_inline]] inline Ext atanOf(Ext x) {
   if (!(x > 0.0L)) [[unlikely]] {
     if (!(x < 0.0L)) return x;  // NaN and both zeros come back as they are
-    return -AtanPositive(-x);
+    return -atanPositive(-x);
   }
-  return AtanPositive(x);
+  return atanPositive(x);
 }
 
 }  // namespace
 
-Ext Atan(Ext x) { return AtanOf(x); }
+Ext Atan(Ext x) { return atanOf(x); }
 
 namespace {
 
 // The bodies of Log10 and Power, inlined into their callers in this file: that spares the calls
 // and the trips of their double results through memory beyond the rounding itself.
-[[gnu::always_inline]] inline double Log10Of(double x) {
+[[gnu::always_inline]] inline double log10Of(double x) {
   try {
-    return ToDouble(Div(LnOf(x), kLn10));
+    return ToDouble(Div(lnOf(x), kLn10));
   } catch (const FpFault&) {
     MathError = true;
     return 0.0;
@@ -555,10 +555,10 @@ namespace {
 }
 
 // No guard: the exponential's failure for d <= -11356.5234 goes to the caller.
-[[gnu::always_inline]] inline double PowerOf(double base, double exponent) {
+[[gnu::always_inline]] inline double powerOf(double base, double exponent) {
   if (Eq(base, 0.0L)) return 0.0;
   // Every caller in the program passes base 10, whose logarithm is known.
-  const Ext lnBase = base == 10.0 ? kLn10 : LnOf(std::fabs(base));
+  const Ext lnBase = base == 10.0 ? kLn10 : lnOf(std::fabs(base));
   const double d = ToDouble(Mul(lnBase, exponent));
   if (Lt(base, 0.0L)) {
     // A negative base only takes integer exponents. inf - trunc(inf) is invalid, NaN fails the
@@ -570,22 +570,22 @@ namespace {
     // fmod is exact, so the parity of any integer-valued double is found without converting it
     // to an integer type (every double of magnitude 2^53 or more is even).
     if (std::fmod(Ext{exponent}, 2.0L) != 0.0L) {
-      return ToDouble(Gt(d, 709.0L) ? 1.7E307L : -ExpOf(d));
+      return ToDouble(Gt(d, 709.0L) ? 1.7E307L : -expOf(d));
     }
   }
-  return ToDouble(Gt(d, 709.0L) ? 1.7E307L : ExpOf(d));
+  return ToDouble(Gt(d, 709.0L) ? 1.7E307L : expOf(d));
 }
 
 }  // namespace
 
-double Log10(double x) { return Log10Of(x); }
+double Log10(double x) { return log10Of(x); }
 
-double Power(double base, double exponent) { return PowerOf(base, exponent); }
+double Power(double base, double exponent) { return powerOf(base, exponent); }
 
 namespace {
 
 // ArcSin's body, also inlined into MaxPhaseError.
-[[gnu::always_inline]] inline double ArcSinOf(double x) {
+[[gnu::always_inline]] inline double arcSinOf(double x) {
   if (Gt(x, 1.0L)) {
     MathError = true;
     return 0.0;
@@ -595,18 +595,18 @@ namespace {
     return 0.0;
   }
   const Ext s = Sqrt(Sub(1.0L, Mul(x, x)));
-  return ToDouble(AtanOf(Div(x, s)));
+  return ToDouble(atanOf(Div(x, s)));
 }
 
 }  // namespace
 
 // No guard: x = 1.0 divides by zero and that failure goes to the caller.
-double ArcSin(double x) { return ArcSinOf(x); }
+double ArcSin(double x) { return arcSinOf(x); }
 
 }  // namespace internal
 
-using internal::Log10Of;
-using internal::PowerOf;
+using internal::log10Of;
+using internal::powerOf;
 
 double Min(double a, double b) { return Lt(a, b) ? a : b; }
 
@@ -626,7 +626,7 @@ double RCtoRL(double rc) {
     MathError = true;
     return 0.0;
   }
-  return ToDouble(Mul(Log10Of(rc), -20.0L));
+  return ToDouble(Mul(log10Of(rc), -20.0L));
 }
 
 // For |rc| >= 1 Log10 flags and gives 0.0, so the result is -0.0. The guard only meets the
@@ -634,7 +634,7 @@ double RCtoRL(double rc) {
 double RCtoML(double rc) {
   try {
     const double a = ToDouble(Sub(1.0L, Mul(rc, rc)));
-    return ToDouble(Mul(Log10Of(a), -10.0L));
+    return ToDouble(Mul(log10Of(a), -10.0L));
   } catch (const FpFault&) {
     return 0.0;
   }
@@ -656,7 +656,7 @@ double RLtoRC(double rl) {
     MathError = true;
     return 0.0;
   }
-  return PowerOf(10.0, ToDouble(Mul(rl, -0.05L)));
+  return powerOf(10.0, ToDouble(Mul(rl, -0.05L)));
 }
 
 // No guard: from ml = 49320.75 dB on (ln(10) * ml * 0.1 >= 11356.5234) the exponential fails
@@ -666,13 +666,13 @@ double MLtoRC(double ml) {
     MathError = true;
     return 0.0;
   }
-  const double p = PowerOf(10.0, ToDouble(Mul(ml, -0.1L)));
+  const double p = powerOf(10.0, ToDouble(Mul(ml, -0.1L)));
   return ToDouble(Sqrt(Sub(1.0L, p)));
 }
 
 double DBToVoltRatio(double x) {
   try {
-    return PowerOf(10.0, ToDouble(Mul(0.05L, x)));
+    return powerOf(10.0, ToDouble(Mul(0.05L, x)));
   } catch (const FpFault&) {
     MathError = true;
     return 0.0;
@@ -694,31 +694,31 @@ double DirectivityError(double rc, double directivity) {
 constexpr Ext kDegreeFactor = 57.295779513082320880L;
 
 namespace {
-[[gnu::always_inline]] inline double RadToDegOf(double x) {
+[[gnu::always_inline]] inline double radToDegOf(double x) {
   return ToDouble(Mul(kDegreeFactor, x));
 }
 }  // namespace
 
-double RadToDeg(double x) { return RadToDegOf(x); }
+double RadToDeg(double x) { return radToDegOf(x); }
 
 // No guard: a product of exactly 1 divides by zero in ArcSin, and a product beyond the double
 // range overflows; both go to the caller.
 double MaxPhaseError(double rc1, double rc2) {
   const double p = ToDouble(std::fabs(Mul(rc1, rc2)));
-  return RadToDegOf(internal::ArcSinOf(p));
+  return radToDegOf(internal::arcSinOf(p));
 }
 
 // No guard: only a product beyond the double range can fail (overflow), and that goes to the
 // caller.
 double MaxMisUpr(double rc1, double rc2) {
   const double a = ToDouble(Add(1.0L, std::fabs(Mul(rc1, rc2))));
-  return ToDouble(Mul(Log10Of(a), 20.0L));
+  return ToDouble(Mul(log10Of(a), 20.0L));
 }
 
 double MaxMisLow(double rc1, double rc2) {
   try {
     const double a = ToDouble(Sub(1.0L, std::fabs(Mul(rc1, rc2))));
-    return ToDouble(Mul(Log10Of(a), 20.0L));
+    return ToDouble(Mul(log10Of(a), 20.0L));
   } catch (const FpFault&) {
     MathError = true;
     return 0.0;
@@ -733,7 +733,7 @@ namespace {
 
 // Runs a level conversion under its guard.
 template <typename F>
-double Guarded(F&& body) {
+double levelGuard(F&& body) {
   try {
     return body();
   } catch (const FpFault&) {
@@ -745,67 +745,67 @@ double Guarded(F&& body) {
 }  // namespace
 
 double PwrRatioToDB(double x) {
-  return Guarded([&] { return ToDouble(Mul(Log10Of(x), 10.0L)); });
+  return levelGuard([&] { return ToDouble(Mul(log10Of(x), 10.0L)); });
 }
 
 double VoltRatioToDB(double x) {
-  return Guarded([&] { return ToDouble(Mul(Log10Of(x), 20.0L)); });
+  return levelGuard([&] { return ToDouble(Mul(log10Of(x), 20.0L)); });
 }
 
 double MilliwattsToDBm(double x) {
-  return Guarded([&] { return ToDouble(Mul(Log10Of(x), 10.0L)); });
+  return levelGuard([&] { return ToDouble(Mul(log10Of(x), 10.0L)); });
 }
 
 double WattsToDBm(double x) {
-  return Guarded([&] { return MilliwattsToDBm(ToDouble(Mul(x, 1000.0L))); });
+  return levelGuard([&] { return MilliwattsToDBm(ToDouble(Mul(x, 1000.0L))); });
 }
 
 double DBWToDBm(double x) {
-  return Guarded([&] { return ToDouble(Add(x, 30.0L)); });
+  return levelGuard([&] { return ToDouble(Add(x, 30.0L)); });
 }
 
 double DBuVToDBm(double x) {
-  return Guarded([&] { return ToDouble(Sub(x, 113.0L)); });
+  return levelGuard([&] { return ToDouble(Sub(x, 113.0L)); });
 }
 
 double MicrovoltsToDBm(double x) {
-  return Guarded([&] { return ToDouble(Sub(Mul(Log10Of(x), 20.0L), 113.0L)); });
+  return levelGuard([&] { return ToDouble(Sub(Mul(log10Of(x), 20.0L), 113.0L)); });
 }
 
 double VoltsToDBm(double x) {
-  return Guarded([&] { return MicrovoltsToDBm(ToDouble(Mul(x, 1000000.0L))); });
+  return levelGuard([&] { return MicrovoltsToDBm(ToDouble(Mul(x, 1000000.0L))); });
 }
 
 double DBToPwrRatio(double x) {
-  return Guarded([&] { return PowerOf(10.0, ToDouble(Mul(0.1L, x))); });
+  return levelGuard([&] { return powerOf(10.0, ToDouble(Mul(0.1L, x))); });
 }
 
 double DBmToDBW(double x) {
-  return Guarded([&] { return ToDouble(Sub(x, 30.0L)); });
+  return levelGuard([&] { return ToDouble(Sub(x, 30.0L)); });
 }
 
 double DBmToDBuV(double x) {
-  return Guarded([&] { return ToDouble(Add(x, 113.0L)); });
+  return levelGuard([&] { return ToDouble(Add(x, 113.0L)); });
 }
 
 double DBmToDBV(double x) {
-  return Guarded([&] { return ToDouble(Sub(Add(x, 113.0L), 120.0L)); });
+  return levelGuard([&] { return ToDouble(Sub(Add(x, 113.0L), 120.0L)); });
 }
 
 double DBmToMilliwatts(double x) {
-  return Guarded([&] { return PowerOf(10.0, ToDouble(Mul(0.1L, x))); });
+  return levelGuard([&] { return powerOf(10.0, ToDouble(Mul(0.1L, x))); });
 }
 
 double DBmToWatts(double x) {
-  return Guarded([&] { return ToDouble(Mul(DBmToMilliwatts(x), 0.001L)); });
+  return levelGuard([&] { return ToDouble(Mul(DBmToMilliwatts(x), 0.001L)); });
 }
 
 double DBmToMicrovolts(double x) {
-  return Guarded([&] { return PowerOf(10.0, ToDouble(Mul(Add(x, 113.0L), 0.05L))); });
+  return levelGuard([&] { return powerOf(10.0, ToDouble(Mul(Add(x, 113.0L), 0.05L))); });
 }
 
 double DBmToVolts(double x) {
-  return Guarded([&] { return ToDouble(Mul(DBmToMicrovolts(x), 0.000001L)); });
+  return levelGuard([&] { return ToDouble(Mul(DBmToMicrovolts(x), 0.000001L)); });
 }
 
 }  // namespace rfmath

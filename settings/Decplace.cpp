@@ -20,10 +20,10 @@
 #include <limits>
 #include <optional>
 
-#include "ui/Guarded.h"
-#include "ui/Help.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "ui/Guarded.h"
+#include "ui/Help.h"
 
 namespace sparvik {
 
@@ -32,19 +32,19 @@ namespace {
 constexpr int kMinPlaces = 0;
 constexpr int kMaxPlaces = 18;
 constexpr int kMaxChars = 2;
-constexpr std::int32_t kHelpContext = 46;
+constexpr std::int32_t kHelpTopic = 46;
 
 // The edit's text as a whole number: blanks first, a sign, decimal digits or "$" and hex
 // digits, nothing after, and it must fit 16 bits. Anything else is no whole number.
-std::optional<std::int16_t> WholeNumber(const QString& text) {
-  const std::optional<std::int32_t> value = ParseIniInteger(text.toStdString(), false);
+std::optional<std::int16_t> wholeNumber(const QString& text) {
+  const std::optional<std::int32_t> value = parseIniInteger(text.toStdString(), false);
   if (!value || *value < std::numeric_limits<std::int16_t>::min() ||
       *value > std::numeric_limits<std::int16_t>::max())
     return std::nullopt;
   return static_cast<std::int16_t>(*value);
 }
 
-bool TypeableChar(QChar c) {
+bool typeableChar(QChar c) {
   return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
          c == QLatin1Char('-') || c == QLatin1Char('.');
 }
@@ -65,27 +65,27 @@ class DeciSpinEdit : public QSpinBox {
   QValidator::State validate(QString& input, int&) const override {
     if (input.size() > kMaxChars) return QValidator::Invalid;
     for (QChar c : input)
-      if (!TypeableChar(c)) return QValidator::Invalid;
-    const std::optional<std::int16_t> n = WholeNumber(input);
+      if (!typeableChar(c)) return QValidator::Invalid;
+    const std::optional<std::int16_t> n = wholeNumber(input);
     return n && *n >= kMinPlaces && *n <= kMaxPlaces ? QValidator::Acceptable
                                                      : QValidator::Intermediate;
   }
 
   // A whole number goes to the nearer limit; any other text is left for the caller.
   void fixup(QString& input) const override {
-    if (const std::optional<std::int16_t> n = WholeNumber(input))
+    if (const std::optional<std::int16_t> n = wholeNumber(input))
       input = QString::number(std::clamp<int>(*n, kMinPlaces, kMaxPlaces));
   }
 
   int valueFromText(const QString& text) const override {
-    return std::clamp<int>(WholeNumber(text).value_or(0), kMinPlaces, kMaxPlaces);
+    return std::clamp<int>(wholeNumber(text).value_or(0), kMinPlaces, kMaxPlaces);
   }
 
   // Stepping starts from the text as it stands (no whole number counts as 0); setValue then
   // brings the result into range. Both directions are always offered, as a typed 25 still
   // has to step down to 18.
   void stepBy(int steps) override {
-    const int from = WholeNumber(text()).value_or(0);
+    const int from = wholeNumber(text()).value_or(0);
     setValue(from + steps);
     selectAll();
   }
@@ -101,7 +101,7 @@ class DeciSpinEdit : public QSpinBox {
       return;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text.front().isPrint() && !TypeableChar(text.front())) {
+    if (!text.isEmpty() && text.front().isPrint() && !typeableChar(text.front())) {
       QApplication::beep();
       event->accept();
       return;
@@ -113,13 +113,13 @@ class DeciSpinEdit : public QSpinBox {
     // Leaving the edit brings a whole number into range; a text that is no whole number (an
     // empty edit, a lone sign) stays as it is, so OK leaves the setting alone.
     const QString typed = lineEdit()->text();
-    const bool whole = WholeNumber(typed).has_value();
+    const bool whole = wholeNumber(typed).has_value();
     QSpinBox::focusOutEvent(event);
     if (!whole && lineEdit()->text() != typed) lineEdit()->setText(typed);
   }
 };
 
-QPushButton* KindButton(const QString& caption, QStyle::StandardPixmap glyph, QWidget* parent) {
+QPushButton* kindButton(const QString& caption, QStyle::StandardPixmap glyph, QWidget* parent) {
   auto* button = new QPushButton(parent->style()->standardIcon(glyph), caption, parent);
   button->setMinimumSize(77, 27);
   return button;
@@ -154,12 +154,12 @@ TDeciPlcs::TDeciPlcs(QWidget* parent) : QDialog(parent) {
   DeciEdit1->setMinimumWidth(52);
   label3->setBuddy(DeciEdit1);
 
-  OKBtn = KindButton(QStringLiteral("OK"), QStyle::SP_DialogOkButton, this);
+  OKBtn = kindButton(QStringLiteral("OK"), QStyle::SP_DialogOkButton, this);
   OKBtn->setObjectName(QStringLiteral("OKBtn"));
   OKBtn->setDefault(true);
-  CancelBtn = KindButton(QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, this);
+  CancelBtn = kindButton(QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  HelpBtn = KindButton(QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, this);
+  HelpBtn = kindButton(QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, this);
   HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
 
   auto* grid = new QGridLayout(bevel);
@@ -187,11 +187,12 @@ TDeciPlcs::TDeciPlcs(QWidget* parent) : QDialog(parent) {
   setTabOrder(OKBtn, CancelBtn);
   setTabOrder(CancelBtn, HelpBtn);
 
-  connect(OKBtn, &QPushButton::clicked, this, [this] { Guarded(this, [this] { OKBtnClick(); }); });
+  connect(OKBtn, &QPushButton::clicked, this,
+          [this] { runGuarded(this, [this] { OKBtnClick(); }); });
   connect(CancelBtn, &QPushButton::clicked, this,
-          [this] { Guarded(this, [this] { CancelBtnClick(); }); });
+          [this] { runGuarded(this, [this] { CancelBtnClick(); }); });
   connect(HelpBtn, &QPushButton::clicked, this,
-          [this] { Guarded(this, [this] { HelpBtnClick(); }); });
+          [this] { runGuarded(this, [this] { HelpBtnClick(); }); });
 
   FormCreate();
 }
@@ -203,13 +204,13 @@ void TDeciPlcs::FormCreate() {
 
 void TDeciPlcs::OKBtnClick() {
   // The text as it stands: a whole number outside 0 to 18 typed in is taken as it is.
-  if (const std::optional<std::int16_t> n = WholeNumber(DeciEdit1->text())) DecimalPlaces = *n;
+  if (const std::optional<std::int16_t> n = wholeNumber(DeciEdit1->text())) DecimalPlaces = *n;
   accept();
 }
 
 void TDeciPlcs::CancelBtnClick() { reject(); }
 
-void TDeciPlcs::HelpBtnClick() { HelpCommand(HELP_CONTEXT, kHelpContext); }
+void TDeciPlcs::HelpBtnClick() { helpCommand(kHelpContext, kHelpTopic); }
 
 void TDeciPlcs::showEvent(QShowEvent* event) {
   // Only our own show: a window system's re-show (after minimising) must not reset a text the

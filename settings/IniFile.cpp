@@ -24,20 +24,20 @@ namespace {
 // rewritten (rewriting would need all of it).
 constexpr std::size_t kMaxFileSize = 64u << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
   return true;
 }
 
@@ -78,11 +78,11 @@ class LineWalker {
   std::size_t pos_ = 0;
 };
 
-Parsed Parse(std::string_view content) {
+Parsed parse(std::string_view content) {
   Parsed p;
   std::string_view s = content;
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  if (Trim(s).empty()) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  if (trim(s).empty()) {
     p.kind = Kind::Blank;
     return p;
   }
@@ -90,7 +90,7 @@ Parsed Parse(std::string_view content) {
     std::size_t close = s.find(']');
     if (close != std::string_view::npos) {
       p.kind = Kind::Header;
-      p.name = Trim(s.substr(1, close - 1));
+      p.name = trim(s.substr(1, close - 1));
       return p;
     }
   }
@@ -101,7 +101,7 @@ Parsed Parse(std::string_view content) {
   std::size_t eq = s.find('=');
   if (eq != std::string_view::npos) {
     p.kind = Kind::Key;
-    p.name = Trim(s.substr(0, eq));
+    p.name = trim(s.substr(0, eq));
     p.value = s.substr(eq + 1);
   }
   return p;
@@ -117,22 +117,22 @@ struct Location {
   Line lastNonBlank;  // the section's last non-blank line (its header at least)
 };
 
-Location Find(std::string_view text, std::string_view section, std::string_view key) {
+Location find(std::string_view text, std::string_view section, std::string_view key) {
   Location loc;
   LineWalker walker(text);
   Line line;
   while (walker.next(line)) {
-    Parsed p = Parse(text.substr(line.begin, line.contentEnd - line.begin));
+    Parsed p = parse(text.substr(line.begin, line.contentEnd - line.begin));
     if (p.kind == Kind::Header) {
       if (loc.sectionFound) break;  // past the first matching section
-      if (SameName(p.name, section)) {
+      if (sameName(p.name, section)) {
         loc.sectionFound = true;
         loc.lastNonBlank = line;
       }
       continue;
     }
     if (!loc.sectionFound) continue;
-    if (p.kind == Kind::Key && SameName(p.name, key)) {
+    if (p.kind == Kind::Key && sameName(p.name, key)) {
       loc.keyFound = true;
       loc.keyLine = line;
       loc.key = p.name;
@@ -145,7 +145,7 @@ Location Find(std::string_view text, std::string_view section, std::string_view 
 }
 
 // The line end most lines of the text use; LF for a tie or a text without line ends.
-std::string_view DominantLineEnd(std::string_view text) {
+std::string_view dominantLineEnd(std::string_view text) {
   std::size_t crlf = 0;
   std::size_t lf = 0;
   for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1))
@@ -177,7 +177,7 @@ class Fd {
 };
 
 // Reads a regular file whole. O_NONBLOCK keeps a FIFO in its place from blocking the open.
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
+ReadResult readWholeFile(const std::filesystem::path& path, std::string& out,
                          struct stat* info = nullptr) {
   out.clear();
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -201,7 +201,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
   return ReadResult::Ok;
 }
 
-bool WriteAll(int fd, std::string_view data) {
+bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -214,7 +214,7 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // The file a write must replace: a symlink is followed to its target, so the link stays.
-std::optional<std::filesystem::path> WriteTarget(std::filesystem::path path) {
+std::optional<std::filesystem::path> writeTarget(std::filesystem::path path) {
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
     std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
@@ -227,7 +227,7 @@ std::optional<std::filesystem::path> WriteTarget(std::filesystem::path path) {
   return std::nullopt;  // a loop of links
 }
 
-std::string TempName(const std::filesystem::path& target) {
+std::string tempName(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   static std::mt19937 rng{std::random_device{}()};
   // The name is kept short, so a long file name cannot push it beyond the name limit.
@@ -237,14 +237,14 @@ std::string TempName(const std::filesystem::path& target) {
 }
 
 // Replaces target with text in one rename; false on any failure, the temp file removed.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view text,
+bool replaceFile(const std::filesystem::path& target, std::string_view text,
                  const struct stat* original) {
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::filesystem::path temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-    temp = dir / TempName(target);
+    temp = dir / tempName(target);
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                  original != nullptr ? 0600 : 0666);
     if (raw < 0 && errno != EEXIST) return false;
@@ -259,7 +259,7 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view text,
     }
     ok = ::fchmod(fd.get(), original->st_mode & 07777) == 0;
   }
-  ok = ok && WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+  ok = ok && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
   ok = (::close(fd.release()) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
@@ -274,7 +274,7 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view text,
 
 }  // namespace
 
-std::optional<std::int32_t> ParseIniInteger(std::string_view text, bool hexPrefix0x) {
+std::optional<std::int32_t> parseIniInteger(std::string_view text, bool hexPrefix0x) {
   std::string buffer;
   if (hexPrefix0x && text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     buffer = "$";
@@ -320,11 +320,11 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text, bool hexPrefi
   return static_cast<std::int32_t>(negative ? 0 - v : v);
 }
 
-std::optional<std::string> IniReadString(std::string_view text, std::string_view section,
+std::optional<std::string> iniReadString(std::string_view text, std::string_view section,
                                          std::string_view key) {
-  Location loc = Find(text, section, key);
+  Location loc = find(text, section, key);
   if (!loc.keyFound) return std::nullopt;
-  std::string_view value = Trim(loc.value);
+  std::string_view value = trim(loc.value);
   // One pair of matching quotes around the whole value goes, as the Windows reader does.
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front())
@@ -332,9 +332,9 @@ std::optional<std::string> IniReadString(std::string_view text, std::string_view
   return std::string(value);
 }
 
-std::string IniWriteString(std::string_view text, std::string_view section, std::string_view key,
+std::string iniWriteString(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value) {
-  Location loc = Find(text, section, key);
+  Location loc = find(text, section, key);
   std::string out;
   if (loc.keyFound) {
     out.reserve(text.size() + loc.key.size() + value.size() + 1);
@@ -343,7 +343,7 @@ std::string IniWriteString(std::string_view text, std::string_view section, std:
     out.append(text.substr(loc.keyLine.contentEnd));
     return out;
   }
-  std::string_view eol = DominantLineEnd(text);
+  std::string_view eol = dominantLineEnd(text);
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
   if (loc.sectionFound) {
     std::size_t at = loc.lastNonBlank.end;
@@ -362,41 +362,41 @@ std::string IniWriteString(std::string_view text, std::string_view section, std:
 
 TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {}
 
-std::optional<std::string> TIniFile::ReadString(std::string_view section,
+std::optional<std::string> TIniFile::readString(std::string_view section,
                                                 std::string_view key) const {
   try {
     std::string text;
-    if (ReadWholeFile(fileName_, text) != ReadResult::Ok) return std::nullopt;
-    return IniReadString(text, section, key);
+    if (readWholeFile(fileName_, text) != ReadResult::Ok) return std::nullopt;
+    return iniReadString(text, section, key);
   } catch (...) {
     return std::nullopt;  // out of memory: read as a missing file
   }
 }
 
-std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
+std::int32_t TIniFile::readInteger(std::string_view section, std::string_view key,
                                    std::int32_t defaultValue) const {
-  std::optional<std::string> value = ReadString(section, key);
+  std::optional<std::string> value = readString(section, key);
   if (!value) return defaultValue;
-  return ParseIniInteger(*value).value_or(defaultValue);
+  return parseIniInteger(*value).value_or(defaultValue);
 }
 
-bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
-  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+bool TIniFile::readBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
   bool ok = false;
   try {
-    std::optional<std::filesystem::path> target = WriteTarget(fileName_);
+    std::optional<std::filesystem::path> target = writeTarget(fileName_);
     if (target) {
       std::error_code ec;
       std::filesystem::path dir = target->parent_path();
       if (!dir.empty()) std::filesystem::create_directories(dir, ec);
       std::string text;
       struct stat info {};
-      ReadResult read = ec ? ReadResult::Failed : ReadWholeFile(*target, text, &info);
+      ReadResult read = ec ? ReadResult::Failed : readWholeFile(*target, text, &info);
       if (read != ReadResult::Failed)
-        ok = ReplaceFile(*target, IniWriteString(text, section, key, value),
+        ok = replaceFile(*target, iniWriteString(text, section, key, value),
                          read == ReadResult::Ok ? &info : nullptr);
     }
   } catch (...) {
@@ -405,12 +405,12 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   if (!ok) throw std::runtime_error("Unable to write to " + fileName_.string());
 }
 
-void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  WriteString(section, key, std::to_string(value));
+void TIniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  writeString(section, key, std::to_string(value));
 }
 
-void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
+void TIniFile::writeBool(std::string_view section, std::string_view key, bool value) {
+  writeString(section, key, value ? "1" : "0");
 }
 
 }  // namespace sparvik

@@ -14,17 +14,17 @@ namespace sparvik {
 // optional sign, and decimal digits or "$" with hex digits, nothing after. Decimal must fit a
 // signed 32-bit integer; hex must fit 32 bits and wraps like a register ("$FFFFFFFF" is -1).
 // hexPrefix0x = false leaves out the "0x" step (the text of an edit, not of the file).
-std::optional<std::int32_t> ParseIniInteger(std::string_view text, bool hexPrefix0x = true);
+std::optional<std::int32_t> parseIniInteger(std::string_view text, bool hexPrefix0x = true);
 
 // The value of key in section, blanks around it trimmed and one pair of matching quotes
 // removed. The first section of that name and the first key in it win.
-std::optional<std::string> IniReadString(std::string_view text, std::string_view section,
+std::optional<std::string> iniReadString(std::string_view text, std::string_view section,
                                          std::string_view key);
 
 // text with key set to value: an existing key's line becomes "key=value" (its spelling and
 // line end kept), a missing key goes after the last non-blank line of its section, a missing
 // section goes at the end. Nothing else changes.
-std::string IniWriteString(std::string_view text, std::string_view section, std::string_view key,
+std::string iniWriteString(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value);
 
 // The INI file object: every read and every write opens the file anew and releases it.
@@ -32,19 +32,19 @@ class TIniFile {
  public:
   explicit TIniFile(std::filesystem::path fileName);
 
-  const std::filesystem::path& FileName() const { return fileName_; }
+  const std::filesystem::path& fileName() const { return fileName_; }
 
   // A missing, unreadable or odd file reads as empty; these never throw.
-  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
-  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+  std::optional<std::string> readString(std::string_view section, std::string_view key) const;
+  std::int32_t readInteger(std::string_view section, std::string_view key,
                            std::int32_t defaultValue) const;
-  bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+  bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
   // One whole-file replace each: read, edit, write a temp file beside it, fsync, rename.
   // Throws std::runtime_error("Unable to write to <FileName>") and leaves no temp file.
-  void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-  void WriteBool(std::string_view section, std::string_view key, bool value);
+  void writeString(std::string_view section, std::string_view key, std::string_view value);
+  void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+  void writeBool(std::string_view section, std::string_view key, bool value);
 
  private:
   std::filesystem::path fileName_;

@@ -18,21 +18,21 @@ namespace {
 constexpr const char* kFileName = "Sparvik.INI";
 constexpr const char* kSection = "Options";
 
-bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+bool set(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
   // The XDG rule: a relative XDG_CONFIG_HOME is to be ignored.
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (Set(xdg) && xdg[0] == '/') return std::filesystem::path(xdg) / kFileName;
+  if (set(xdg) && xdg[0] == '/') return std::filesystem::path(xdg) / kFileName;
   const char* home = std::getenv("HOME");
-  if (!Set(home)) {
+  if (!set(home)) {
     const passwd* pw = ::getpwuid(::getuid());
     home = pw != nullptr ? pw->pw_dir : nullptr;
   }
   // No home at all: the bare name, as the program always gave it.
-  if (!Set(home)) return kFileName;
+  if (!set(home)) return kFileName;
   return std::filesystem::path(home) / ".config" / kFileName;
 }
 
@@ -40,8 +40,8 @@ void LoadSettings() {
   try {
     const TIniFile ini(SettingsFilePath());
     // Only the low 16 bits count, without a range test: 65539 reads as 3.
-    DecimalPlaces = static_cast<std::int16_t>(ini.ReadInteger(kSection, "DecimalPlaces", 3));
-    HelpHints = ini.ReadBool(kSection, "HelpHints", true);
+    DecimalPlaces = static_cast<std::int16_t>(ini.readInteger(kSection, "DecimalPlaces", 3));
+    HelpHints = ini.readBool(kSection, "HelpHints", true);
   } catch (...) {
     DecimalPlaces = 3;
     HelpHints = true;
@@ -50,8 +50,8 @@ void LoadSettings() {
 
 void SaveSettings() {
   TIniFile ini(SettingsFilePath());
-  ini.WriteInteger(kSection, "DecimalPlaces", DecimalPlaces);
-  ini.WriteBool(kSection, "HelpHints", HelpHints);
+  ini.writeInteger(kSection, "DecimalPlaces", DecimalPlaces);
+  ini.writeBool(kSection, "HelpHints", HelpHints);
 }
 
 }  // namespace sparvik

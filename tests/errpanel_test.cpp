@@ -45,7 +45,7 @@ TEST_P(SetErrorMessageTest, KeepsAtMost255CharactersAndLeavesTheCaption) {
   EXPECT_EQ(panel.Caption, "shown before");
 }
 
-std::string Letters(std::size_t n) {
+std::string letters(std::size_t n) {
   std::string s;
   for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
   return s;
@@ -54,9 +54,9 @@ std::string Letters(std::size_t n) {
 const MessageRow kMessageRows[] = {
     {"Short", "Math Error", "Math Error"},
     {"Empty", "", ""},
-    {"Exactly255", Letters(255), Letters(255)},
-    {"Of256KeepsFirst255", Letters(256), Letters(255)},
-    {"Of300KeepsFirst255", Letters(300), Letters(255)},
+    {"Exactly255", letters(255), letters(255)},
+    {"Of256KeepsFirst255", letters(256), letters(255)},
+    {"Of300KeepsFirst255", letters(300), letters(255)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, SetErrorMessageTest, ::testing::ValuesIn(kMessageRows),
@@ -135,24 +135,24 @@ INSTANTIATE_TEST_SUITE_P(States, CheckMathErrorTest, ::testing::ValuesIn(kCheckR
 // The main window's creation, step by step on the three computing pages: each edit assignment
 // runs its handler by the edit change rule, and the error panels get their message at the end.
 TEST_F(ErrPanelTest, StartUpLeavesEveryPageComputedAndEveryErrorPanelBlank) {
-  using test::AssignEdit;
+  using test::assignEdit;
   ReturnLossPage rl;
   MismatchPage mm;
   LogLinPage ll;
   ASSERT_EQ(rl.Refl0Err.Caption, "Math Error");  // the design caption
 
   rl.ParmChoice = mm.ParmChoice2 = ll.InputUnits = 0;
-  AssignEdit(rl, &ReturnLossPage::InputNum, "1.1", &ReturnLossPage::InputNumChange);
-  AssignEdit(rl, &ReturnLossPage::CouplerDirect, "30", &ReturnLossPage::InputNumChange);
+  assignEdit(rl, &ReturnLossPage::InputNum, "1.1", &ReturnLossPage::InputNumChange);
+  assignEdit(rl, &ReturnLossPage::CouplerDirect, "30", &ReturnLossPage::InputNumChange);
   rl.InputNumChange();  // after the settings are read
-  AssignEdit(ll, &LogLinPage::LogLinInput, "1.1", &LogLinPage::LogLinInputChange);
+  assignEdit(ll, &LogLinPage::LogLinInput, "1.1", &LogLinPage::LogLinInputChange);
   ll.InputUnits = 0;
   ll.LogLinInputChange();
   rfmath::MathError = false;
   // The first run stops on the still empty second input.
-  AssignEdit(mm, &MismatchPage::Mis1Input, "1.1", &MismatchPage::Mis1InputChange);
+  assignEdit(mm, &MismatchPage::Mis1Input, "1.1", &MismatchPage::Mis1InputChange);
   EXPECT_TRUE(mm.MaxSWRText.empty());
-  AssignEdit(mm, &MismatchPage::Mis2Input, "1.1", &MismatchPage::Mis1InputChange);
+  assignEdit(mm, &MismatchPage::Mis2Input, "1.1", &MismatchPage::Mis1InputChange);
   for (TErrPanel* panel : {&rl.Refl0Err, &mm.Refl1Err, &ll.Refl2Err})
     panel->SetErrorMessage("Math Error");
   for (TErrPanel* panel : {&rl.Refl0Err, &mm.Refl1Err, &ll.Refl2Err}) panel->ClearErrorMessage();

@@ -17,7 +17,7 @@ namespace sparvik::about_test {
 namespace {
 
 // How much of an image is actually drawn on (not transparent), 0 to 1.
-double Coverage(const QImage& image) {
+double coverage(const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   qsizetype drawn = 0;
   for (int y = 0; y < argb.height(); ++y)
@@ -27,13 +27,13 @@ double Coverage(const QImage& image) {
 
 TEST(ProgramPicture, IsDrawnFromTheResourceAtAnySize) {
   for (const QSize size : {QSize(125, 119), QSize(240, 180), QSize(16, 16), QSize(256, 256)}) {
-    const QPixmap picture = ProgramPicture(size);
+    const QPixmap picture = programPicture(size);
     ASSERT_FALSE(picture.isNull()) << size.width() << "x" << size.height();
     EXPECT_EQ(picture.size(), size);
     // Stretched to fill: a square picture covers nearly all of any box it is asked for.
-    EXPECT_GT(Coverage(picture.toImage()), 0.9) << size.width() << "x" << size.height();
+    EXPECT_GT(coverage(picture.toImage()), 0.9) << size.width() << "x" << size.height();
   }
-  EXPECT_TRUE(ProgramPicture(QSize(0, 0)).isNull());
+  EXPECT_TRUE(programPicture(QSize(0, 0)).isNull());
 }
 
 TEST(ProgramPicture, IconCarriesEverySizeTheDesktopAsksFor) {
@@ -44,7 +44,7 @@ TEST(ProgramPicture, IconCarriesEverySizeTheDesktopAsksFor) {
     EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
     const QPixmap pixmap = icon.pixmap(QSize(side, side));
     EXPECT_EQ(pixmap.size(), QSize(side, side)) << side;
-    EXPECT_GT(Coverage(pixmap.toImage()), 0.5) << side;
+    EXPECT_GT(coverage(pixmap.toImage()), 0.5) << side;
   }
 }
 
@@ -71,7 +71,7 @@ TEST_F(AboutBox, ShowsThePictureNameAndVersion) {
   const QPixmap picture = box.ProgramIcon->pixmap();
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(125, 119));
-  EXPECT_GT(Coverage(picture.toImage()), 0.9);
+  EXPECT_GT(coverage(picture.toImage()), 0.9);
 
   EXPECT_EQ(box.minimumSize(), box.maximumSize());  // a dialog border: fixed size
 }
@@ -114,12 +114,12 @@ TEST_F(AboutBox, EveryOpeningShowsTheSame) {
 class AboutFromTheMenu : public window_test::WindowTest {};
 
 TEST_F(AboutFromTheMenu, ClosingLeavesTheMainWindowAlone) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   auto texts = [&] {
     std::vector<std::string> all;
     for (const char* name : {"Ret_Loss", "SWR_Upr", "MaxSWRText", "dB_Box"})
-      all.push_back(Text(name));
-    all.push_back(Edit("InputNum")->text().toStdString());
+      all.push_back(text(name));
+    all.push_back(findEdit("InputNum")->text().toStdString());
     return all;
   };
   const auto before = texts();

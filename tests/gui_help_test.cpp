@@ -16,20 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/Help.h"
 #include "app/HelpWindow.h"
 #include "app/LogLinPage.h"
 #include "app/MismatchPage.h"
 #include "app/ReturnLossPage.h"
 #include "gui_window_fixture.h"
+#include "ui/Help.h"
 
 namespace sparvik::help_test {
 namespace {
 
 using window_test::HelpCall;
-using window_test::ReadFile;
+using window_test::readFile;
 using window_test::RecordingHelp;
-using window_test::WriteFile;
+using window_test::writeFile;
 
 namespace fs = std::filesystem;
 
@@ -45,7 +45,7 @@ const std::string kSmallFile =
     "@topic 46 Decimal Topic\n"
     "How to choose decimals. Back to [[contents|the start]].\n";
 
-fs::path Path(const QTemporaryDir& dir) { return fs::path(dir.path().toStdString()); }
+fs::path pathOf(const QTemporaryDir& dir) { return fs::path(dir.path().toStdString()); }
 
 // The directory the test process started in, restored whatever a test does.
 class CurrentDirGuard {
@@ -64,27 +64,27 @@ class HelpTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(first.isValid());
     ASSERT_TRUE(second.isValid());
-    savedFile = HelpFile();
-    SetHelpSearchDirs({Path(first), Path(second)});
-    SetHelpEngine(nullptr);
-    SetHelpFile(kFileName);
+    savedFile = helpFileName();
+    setHelpSearchDirs({pathOf(first), pathOf(second)});
+    setHelpEngine(nullptr);
+    setHelpFileName(kFileName);
   }
 
   void TearDown() override {
-    if (QWidget* window = HelpWindowIfMade()) window->close();
-    SetHelpSearchDirs({});
-    SetHelpEngine(nullptr);
-    SetHelpFile(savedFile);
+    if (QWidget* window = helpWindowIfMade()) window->close();
+    setHelpSearchDirs({});
+    setHelpEngine(nullptr);
+    setHelpFileName(savedFile);
   }
 
-  static QTextBrowser* Browser() {
-    QWidget* window = HelpWindowIfMade();
+  static QTextBrowser* findBrowser() {
+    QWidget* window = helpWindowIfMade();
     return window == nullptr ? nullptr
                              : window->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
   }
 
   static std::string Shown() {
-    QTextBrowser* browser = Browser();
+    QTextBrowser* browser = findBrowser();
     return browser == nullptr ? std::string("<no help window>")
                               : browser->toPlainText().toStdString();
   }
@@ -97,59 +97,59 @@ class HelpTest : public ::testing::Test {
 // ---- finding the file ----
 
 TEST_F(HelpTest, FoundInTheFirstDirectoryThatHoldsIt) {
-  WriteFile(Path(second) / kFileName, kSmallFile);
-  EXPECT_EQ(FindHelpFile(kFileName), Path(second) / kFileName);
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  EXPECT_EQ(FindHelpFile(kFileName), Path(first) / kFileName);
+  writeFile(pathOf(second) / kFileName, kSmallFile);
+  EXPECT_EQ(findHelpFile(kFileName), pathOf(second) / kFileName);
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  EXPECT_EQ(findHelpFile(kFileName), pathOf(first) / kFileName);
 }
 
-TEST_F(HelpTest, NotFoundGivesAnEmptyPath) { EXPECT_TRUE(FindHelpFile(kFileName).empty()); }
+TEST_F(HelpTest, NotFoundGivesAnEmptyPath) { EXPECT_TRUE(findHelpFile(kFileName).empty()); }
 
 TEST_F(HelpTest, ADirectoryOfThatNameIsNoHelpFile) {
-  fs::create_directories(Path(first) / kFileName);
-  EXPECT_TRUE(FindHelpFile(kFileName).empty());
+  fs::create_directories(pathOf(first) / kFileName);
+  EXPECT_TRUE(findHelpFile(kFileName).empty());
 }
 
 TEST_F(HelpTest, NeverFromTheCurrentDirectory) {
   QTemporaryDir here;
   ASSERT_TRUE(here.isValid());
-  WriteFile(Path(here) / kFileName, kSmallFile);
+  writeFile(pathOf(here) / kFileName, kSmallFile);
   CurrentDirGuard guard;
-  fs::current_path(Path(here));
+  fs::current_path(pathOf(here));
 
-  EXPECT_TRUE(FindHelpFile(kFileName).empty());
+  EXPECT_TRUE(findHelpFile(kFileName).empty());
   // Not even through a relative entry in the list of places.
-  SetHelpSearchDirs({".", "", "./", Path(first)});
-  EXPECT_TRUE(FindHelpFile(kFileName).empty());
+  setHelpSearchDirs({".", "", "./", pathOf(first)});
+  EXPECT_TRUE(findHelpFile(kFileName).empty());
   // And the window says the file is missing rather than showing the one here.
-  HelpCommand(HELP_INDEX, 0);
+  helpCommand(kHelpIndex, 0);
   EXPECT_NE(Shown().find("was not found"), std::string::npos) << Shown();
   EXPECT_EQ(Shown().find("Test Contents"), std::string::npos);
 }
 
 TEST_F(HelpTest, OnlyABareFileNameIsLookedUp) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  fs::create_directories(Path(first) / "sub");
-  WriteFile(Path(first) / "sub" / kFileName, kSmallFile);
-  WriteFile(Path(first) / "..x", kSmallFile);
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  fs::create_directories(pathOf(first) / "sub");
+  writeFile(pathOf(first) / "sub" / kFileName, kSmallFile);
+  writeFile(pathOf(first) / "..x", kSmallFile);
   const std::string refused[] = {"",
                                  ".",
                                  "..",
                                  "..x",
                                  "sub/SPARVIK.HLP",
                                  "../SPARVIK.HLP",
-                                 (Path(first) / kFileName).string(),
+                                 (pathOf(first) / kFileName).string(),
                                  "sub\\SPARVIK.HLP",
                                  "C:SPARVIK.HLP",
                                  std::string("SPARVIK.HLP\0x", 13)};
   for (const std::string& name : refused)
-    EXPECT_TRUE(FindHelpFile(name).empty()) << "name: " << name;
-  EXPECT_FALSE(FindHelpFile(kFileName).empty());
+    EXPECT_TRUE(findHelpFile(name).empty()) << "name: " << name;
+  EXPECT_FALSE(findHelpFile(kFileName).empty());
 }
 
 TEST_F(HelpTest, DefaultPlacesAreTheExecutablesDirectoryThenTheDataDirectory) {
-  SetHelpSearchDirs({});
-  const std::vector<fs::path> dirs = HelpSearchDirs();
+  setHelpSearchDirs({});
+  const std::vector<fs::path> dirs = helpSearchDirs();
   ASSERT_EQ(dirs.size(), 3u);
   const fs::path appDir(QCoreApplication::applicationDirPath().toStdString());
   EXPECT_EQ(dirs[0], appDir);
@@ -163,30 +163,30 @@ TEST_F(HelpTest, DefaultPlacesAreTheExecutablesDirectoryThenTheDataDirectory) {
 
 TEST_F(HelpTest, CommandGoesNowhereWhileNoHelpFileIsNamed) {
   RecordingHelp recorder;
-  SetHelpEngine(&recorder);
-  SetHelpFile("");
-  HelpCommand(HELP_INDEX, 0);
-  HelpCommand(HELP_CONTEXT, 42);
-  HelpCommand(HELP_QUIT, 0);
+  setHelpEngine(&recorder);
+  setHelpFileName("");
+  helpCommand(kHelpIndex, 0);
+  helpCommand(kHelpContext, 42);
+  helpCommand(kHelpQuit, 0);
   EXPECT_TRUE(recorder.calls.empty());
 
-  SetHelpFile(kFileName);
-  HelpCommand(HELP_CONTEXT, 46);
-  EXPECT_EQ(recorder.calls, (std::vector<HelpCall>{{kFileName, HELP_CONTEXT, 46}}));
+  setHelpFileName(kFileName);
+  helpCommand(kHelpContext, 46);
+  EXPECT_EQ(recorder.calls, (std::vector<HelpCall>{{kFileName, kHelpContext, 46}}));
 }
 
 TEST_F(HelpTest, CommandWithoutAFileNameMakesNoWindow) {
-  if (HelpWindowIfMade() != nullptr) GTEST_SKIP() << "an earlier test made the window";
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  SetHelpFile("");
-  HelpCommand(HELP_INDEX, 0);
-  EXPECT_EQ(HelpWindowIfMade(), nullptr);
+  if (helpWindowIfMade() != nullptr) GTEST_SKIP() << "an earlier test made the window";
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  setHelpFileName("");
+  helpCommand(kHelpIndex, 0);
+  EXPECT_EQ(helpWindowIfMade(), nullptr);
 }
 
 TEST_F(HelpTest, QuitBeforeAnyHelpMakesNoWindow) {
-  if (HelpWindowIfMade() != nullptr) GTEST_SKIP() << "an earlier test made the window";
-  HelpCommand(HELP_QUIT, 0);
-  EXPECT_EQ(HelpWindowIfMade(), nullptr);
+  if (helpWindowIfMade() != nullptr) GTEST_SKIP() << "an earlier test made the window";
+  helpCommand(kHelpQuit, 0);
+  EXPECT_EQ(helpWindowIfMade(), nullptr);
 }
 
 struct ShownTopic {
@@ -197,87 +197,87 @@ struct ShownTopic {
 };
 
 TEST_F(HelpTest, EachCommandShowsItsTopic) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
+  writeFile(pathOf(first) / kFileName, kSmallFile);
   const ShownTopic cases[] = {
-      {"contents", HELP_INDEX, 0, "Test Contents"},
-      {"context 0", HELP_CONTEXT, 0, "Test Contents"},
-      {"print dialog", HELP_CONTEXT, 42, "How to print."},
-      {"decimal dialog", HELP_CONTEXT, 46, "How to choose decimals."},
+      {"contents", kHelpIndex, 0, "Test Contents"},
+      {"context 0", kHelpContext, 0, "Test Contents"},
+      {"print dialog", kHelpContext, 42, "How to print."},
+      {"decimal dialog", kHelpContext, 46, "How to choose decimals."},
   };
   for (const ShownTopic& c : cases) {
-    HelpCommand(c.command, c.data);
-    ASSERT_NE(HelpWindowIfMade(), nullptr) << c.name;
-    EXPECT_TRUE(HelpWindowIfMade()->isVisible()) << c.name;
+    helpCommand(c.command, c.data);
+    ASSERT_NE(helpWindowIfMade(), nullptr) << c.name;
+    EXPECT_TRUE(helpWindowIfMade()->isVisible()) << c.name;
     EXPECT_NE(Shown().find(c.expected), std::string::npos) << c.name << ": " << Shown();
   }
 }
 
 TEST_F(HelpTest, TheWindowIsMadeOnceAndNeverKeepsTheProgramAlive) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  HelpCommand(HELP_INDEX, 0);
-  QWidget* window = HelpWindowIfMade();
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpIndex, 0);
+  QWidget* window = helpWindowIfMade();
   ASSERT_NE(window, nullptr);
-  HelpCommand(HELP_CONTEXT, 42);
-  EXPECT_EQ(HelpWindowIfMade(), window);
+  helpCommand(kHelpContext, 42);
+  EXPECT_EQ(helpWindowIfMade(), window);
   EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
   EXPECT_FALSE(window->isModal());
 }
 
 TEST_F(HelpTest, QuitClosesTheWindow) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  HelpCommand(HELP_CONTEXT, 42);
-  ASSERT_NE(HelpWindowIfMade(), nullptr);
-  ASSERT_TRUE(HelpWindowIfMade()->isVisible());
-  HelpCommand(HELP_QUIT, 0);
-  EXPECT_FALSE(HelpWindowIfMade()->isVisible());
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpContext, 42);
+  ASSERT_NE(helpWindowIfMade(), nullptr);
+  ASSERT_TRUE(helpWindowIfMade()->isVisible());
+  helpCommand(kHelpQuit, 0);
+  EXPECT_FALSE(helpWindowIfMade()->isVisible());
   // It comes back on the next request.
-  HelpCommand(HELP_INDEX, 0);
-  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
+  helpCommand(kHelpIndex, 0);
+  EXPECT_TRUE(helpWindowIfMade()->isVisible());
 }
 
 TEST_F(HelpTest, UnknownContextIsReportedInTheWindow) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  HelpCommand(HELP_CONTEXT, 99);
-  ASSERT_NE(HelpWindowIfMade(), nullptr);
-  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpContext, 99);
+  ASSERT_NE(helpWindowIfMade(), nullptr);
+  EXPECT_TRUE(helpWindowIfMade()->isVisible());
   EXPECT_NE(Shown().find("no topic for context number 99"), std::string::npos) << Shown();
 }
 
 TEST_F(HelpTest, MissingFileIsReportedInTheWindowAndNamesWhereItLooked) {
-  HelpCommand(HELP_INDEX, 0);
-  ASSERT_NE(HelpWindowIfMade(), nullptr);
-  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
+  helpCommand(kHelpIndex, 0);
+  ASSERT_NE(helpWindowIfMade(), nullptr);
+  EXPECT_TRUE(helpWindowIfMade()->isVisible());
   EXPECT_NE(Shown().find("SPARVIK.HLP was not found"), std::string::npos) << Shown();
-  EXPECT_NE(Shown().find(Path(second).string()), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find(pathOf(second).string()), std::string::npos) << Shown();
   // Once the file is there, the next request finds it: nothing is cached from the failure.
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  HelpCommand(HELP_CONTEXT, 42);
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpContext, 42);
   EXPECT_NE(Shown().find("How to print."), std::string::npos) << Shown();
 }
 
 TEST_F(HelpTest, DamagedFileIsReportedWithTheLineAtFault) {
-  WriteFile(Path(first) / kFileName, "@topic 0 Fine\nbody\n@topic 0 Again\n");
-  HelpCommand(HELP_INDEX, 0);
+  writeFile(pathOf(first) / kFileName, "@topic 0 Fine\nbody\n@topic 0 Again\n");
+  helpCommand(kHelpIndex, 0);
   EXPECT_NE(Shown().find("damaged"), std::string::npos) << Shown();
   EXPECT_NE(Shown().find("line 3"), std::string::npos) << Shown();
 }
 
 TEST_F(HelpTest, OversizedFileIsReportedAsUnreadable) {
-  const fs::path path = Path(first) / kFileName;
-  WriteFile(path, "");
+  const fs::path path = pathOf(first) / kFileName;
+  writeFile(path, "");
   fs::resize_file(path, 64u << 20);  // sparse: costs no disk
-  HelpCommand(HELP_CONTEXT, 46);
+  helpCommand(kHelpContext, 46);
   EXPECT_NE(Shown().find("could not be read"), std::string::npos) << Shown();
 }
 
 TEST_F(HelpTest, AnswersTheMouseWhileTheDialogThatAskedIsModal) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
+  writeFile(pathOf(first) / kFileName, kSmallFile);
   QDialog dialog;
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
   ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-  HelpCommand(HELP_CONTEXT, 46);  // a Help button of a modal dialog
-  QWidget* window = HelpWindowIfMade();
+  helpCommand(kHelpContext, 46);  // a Help button of a modal dialog
+  QWidget* window = helpWindowIfMade();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   auto* contents = window->findChild<QPushButton*>(QStringLiteral("HelpContentsButton"));
@@ -289,20 +289,20 @@ TEST_F(HelpTest, AnswersTheMouseWhileTheDialogThatAskedIsModal) {
   EXPECT_NE(Shown().find("Test Contents"), std::string::npos) << Shown();
   dialog.hide();
   // On its own again for the main window's next request.
-  HelpCommand(HELP_INDEX, 0);
-  EXPECT_TRUE(HelpWindowIfMade()->isVisible());
-  EXPECT_TRUE(HelpWindowIfMade()->isWindow());
+  helpCommand(kHelpIndex, 0);
+  EXPECT_TRUE(helpWindowIfMade()->isVisible());
+  EXPECT_TRUE(helpWindowIfMade()->isWindow());
 }
 
 TEST_F(HelpTest, StaysOpenWhenTheDialogThatAskedCloses) {
   // The help runs apart from the program: closing the dialog whose Help button opened it leaves
   // the topic on screen, and it still answers.
-  WriteFile(Path(first) / kFileName, kSmallFile);
+  writeFile(pathOf(first) / kFileName, kSmallFile);
   QDialog dialog;
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
-  HelpCommand(HELP_CONTEXT, 42);
-  QWidget* window = HelpWindowIfMade();
+  helpCommand(kHelpContext, 42);
+  QWidget* window = helpWindowIfMade();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->isVisible());
   dialog.hide();
@@ -316,16 +316,16 @@ TEST_F(HelpTest, StaysOpenWhenTheDialogThatAskedCloses) {
 // ---- links ----
 
 TEST_F(HelpTest, LinksBetweenTopicsAreFollowedAndBackReturns) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  HelpCommand(HELP_INDEX, 0);
-  QTextBrowser* browser = Browser();
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpIndex, 0);
+  QTextBrowser* browser = findBrowser();
   ASSERT_NE(browser, nullptr);
   EXPECT_FALSE(browser->openLinks());
   EXPECT_FALSE(browser->openExternalLinks());
 
   Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("topic:46")));
   EXPECT_NE(Shown().find("How to choose decimals."), std::string::npos) << Shown();
-  auto* back = HelpWindowIfMade()->findChild<QPushButton*>(QStringLiteral("HelpBackButton"));
+  auto* back = helpWindowIfMade()->findChild<QPushButton*>(QStringLiteral("HelpBackButton"));
   ASSERT_NE(back, nullptr);
   ASSERT_TRUE(back->isEnabled());
   back->click();
@@ -334,9 +334,9 @@ TEST_F(HelpTest, LinksBetweenTopicsAreFollowedAndBackReturns) {
 }
 
 TEST_F(HelpTest, NoOtherLinkIsFollowed) {
-  WriteFile(Path(first) / kFileName, kSmallFile);
-  HelpCommand(HELP_CONTEXT, 42);
-  QTextBrowser* browser = Browser();
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpContext, 42);
+  QTextBrowser* browser = findBrowser();
   ASSERT_NE(browser, nullptr);
   const std::string before = Shown();
   for (const char* url :
@@ -349,12 +349,12 @@ TEST_F(HelpTest, NoOtherLinkIsFollowed) {
 }
 
 TEST_F(HelpTest, MarkupInTheFileCannotBecomeHtml) {
-  WriteFile(
-      Path(first) / kFileName,
+  writeFile(
+      pathOf(first) / kFileName,
       "@topic 0 <b>Title</b>\n"
       "<script>alert(1)</script> <a href=\"http://example.com\">web</a> <img src=\"x.png\">\n");
-  HelpCommand(HELP_INDEX, 0);
-  const QTextBrowser* browser = Browser();
+  helpCommand(kHelpIndex, 0);
+  const QTextBrowser* browser = findBrowser();
   ASSERT_NE(browser, nullptr);
   // Shown as the very characters of the file.
   EXPECT_NE(Shown().find("<script>alert(1)</script>"), std::string::npos) << Shown();
@@ -387,13 +387,13 @@ TEST(HelpFormat, BrokenFilesNameTheLineAtFault) {
       {"directive lookalike", "@topic 0 T\n@topics 1 U\n", "line 2: unknown directive"},
   };
   for (const BadFile& c : cases) {
-    const HelpFileContents file = ParseHelpFile(c.text);
+    const HelpFileContents file = parseHelpFile(c.text);
     EXPECT_EQ(file.error.substr(0, std::string(c.error).size()), c.error) << c.name;
   }
 }
 
 TEST(HelpFormat, TopicsLinesAndTheContentsTopic) {
-  const HelpFileContents file = ParseHelpFile(
+  const HelpFileContents file = parseHelpFile(
       "\xEF\xBB\xBF# comment\r\n\r\n@topic 5 Five\r\nfirst\r\n# hidden\r\nsecond\r\n"
       "@topic\t2147483647\tLast  one \r\n  @ not a directive\n");
   ASSERT_EQ(file.error, "");
@@ -405,13 +405,13 @@ TEST(HelpFormat, TopicsLinesAndTheContentsTopic) {
   EXPECT_EQ(file.topics[1].title, "Last  one");
   EXPECT_EQ(file.topics[1].body, (std::vector<std::string>{"  @ not a directive"}));
   // Without a topic 0, the first topic is the contents.
-  ASSERT_NE(file.Contents(), nullptr);
-  EXPECT_EQ(file.Contents()->context, 5);
-  EXPECT_EQ(file.Find(4), nullptr);
+  ASSERT_NE(file.contents(), nullptr);
+  EXPECT_EQ(file.contents()->context, 5);
+  EXPECT_EQ(file.find(4), nullptr);
 
-  const HelpFileContents withZero = ParseHelpFile("@topic 3 A\n@topic 0 Z\n");
-  ASSERT_NE(withZero.Contents(), nullptr);
-  EXPECT_EQ(withZero.Contents()->context, 0);
+  const HelpFileContents withZero = parseHelpFile("@topic 3 A\n@topic 0 Z\n");
+  ASSERT_NE(withZero.contents(), nullptr);
+  EXPECT_EQ(withZero.contents()->context, 0);
 }
 
 struct Rendered {
@@ -439,19 +439,19 @@ TEST(HelpFormat, BodyMarkupToHtml) {
   };
   for (const Rendered& c : cases) {
     const std::string text = std::string("@topic 0 Zero\n") + c.body + "\n@topic 1 One\n";
-    const HelpFileContents file = ParseHelpFile(text);
+    const HelpFileContents file = parseHelpFile(text);
     ASSERT_EQ(file.error, "") << c.name;
-    EXPECT_EQ(TopicToHtml(file.topics[0], file), std::string("<h2>Zero</h2>\n") + c.html) << c.name;
+    EXPECT_EQ(topicToHtml(file.topics[0], file), std::string("<h2>Zero</h2>\n") + c.html) << c.name;
   }
 }
 
 TEST(HelpFormat, OnlyTopicLinksHaveATarget) {
-  EXPECT_EQ(TopicLinkTarget("topic:42"), 42);
-  EXPECT_EQ(TopicLinkTarget("topic:0"), 0);
+  EXPECT_EQ(topicLinkTarget("topic:42"), 42);
+  EXPECT_EQ(topicLinkTarget("topic:0"), 0);
   for (const char* url :
        {"topic:", "topic:-1", "topic:+1", "topic:42x", "topic: 42", "topic:99999999999", "TOPIC:1",
         "javascript:alert(1)", "http://example.com", "42"})
-    EXPECT_EQ(TopicLinkTarget(url), std::nullopt) << url;
+    EXPECT_EQ(topicLinkTarget(url), std::nullopt) << url;
 }
 
 // ---- the help file we ship ----
@@ -459,8 +459,8 @@ TEST(HelpFormat, OnlyTopicLinksHaveATarget) {
 class ShippedHelpFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    text = ReadFile(fs::path(SPARVIK_SOURCE_DIR) / "help" / kFileName);
-    file = ParseHelpFile(text);
+    text = readFile(fs::path(SPARVIK_SOURCE_DIR) / "help" / kFileName);
+    file = parseHelpFile(text);
   }
   std::string text;
   HelpFileContents file;
@@ -469,7 +469,7 @@ class ShippedHelpFile : public ::testing::Test {
 TEST_F(ShippedHelpFile, ParsesAndHasTheTopicsTheProgramAsksFor) {
   ASSERT_EQ(file.error, "");
   for (std::int32_t context : {0, 42, 46}) {
-    const HelpTopic* topic = file.Find(context);
+    const HelpTopic* topic = file.find(context);
     ASSERT_NE(topic, nullptr) << "topic " << context;
     EXPECT_FALSE(topic->title.empty()) << "topic " << context;
     std::size_t words = 0;
@@ -482,11 +482,11 @@ TEST_F(ShippedHelpFile, EveryLinkLeadsToATopicOfTheFile) {
   ASSERT_EQ(file.error, "");
   const std::regex link("href=\"([^\"]*)\"");
   for (const HelpTopic& topic : file.topics) {
-    const std::string html = TopicToHtml(topic, file);
+    const std::string html = topicToHtml(topic, file);
     for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it) {
-      const std::optional<std::int32_t> target = TopicLinkTarget((*it)[1].str());
+      const std::optional<std::int32_t> target = topicLinkTarget((*it)[1].str());
       ASSERT_TRUE(target.has_value()) << (*it)[1].str();
-      EXPECT_NE(file.Find(*target), nullptr)
+      EXPECT_NE(file.find(*target), nullptr)
           << "topic " << topic.context << " links to " << *target;
     }
   }
@@ -494,7 +494,7 @@ TEST_F(ShippedHelpFile, EveryLinkLeadsToATopicOfTheFile) {
 
 TEST_F(ShippedHelpFile, ContentsExplainsWhatATechnicianMustKnow) {
   ASSERT_EQ(file.error, "");
-  const HelpTopic* contents = file.Find(0);
+  const HelpTopic* contents = file.find(0);
   ASSERT_NE(contents, nullptr);
   std::string body;
   for (const std::string& line : contents->body) body += line + "\n";
@@ -525,7 +525,7 @@ TEST_F(ShippedHelpFile, ContentsExplainsWhatATechnicianMustKnow) {
 }
 
 // A panel's text without the blanks in front, as the help quotes it.
-std::string Unpadded(const std::string& panel) {
+std::string unpadded(const std::string& panel) {
   return panel.substr(panel.find_first_not_of(' '));
 }
 
@@ -547,10 +547,10 @@ TEST_F(ShippedHelpFile, QuotesTheNumbersThePagesShow) {
          page.InputNum = "1.1";
          page.CouplerDirect = "30";
          page.InputNumChange();
-         return std::vector<std::string>{Unpadded(page.Ref_Coef), Unpadded(page.Ret_Loss),
-                                         Unpadded(page.RL_low),   Unpadded(page.RL_Upr),
-                                         Unpadded(page.SWR_Nom),  Unpadded(page.SWR_Low),
-                                         Unpadded(page.SWR_Upr)};
+         return std::vector<std::string>{unpadded(page.Ref_Coef), unpadded(page.Ret_Loss),
+                                         unpadded(page.RL_low),   unpadded(page.RL_Upr),
+                                         unpadded(page.SWR_Nom),  unpadded(page.SWR_Low),
+                                         unpadded(page.SWR_Upr)};
        }},
       {"mismatch example",
        "two mismatch losses of 1.1 dB give a maximum SWR of 7.813, a phase error of +/- 12.930 "
@@ -560,9 +560,9 @@ TEST_F(ShippedHelpFile, QuotesTheNumbersThePagesShow) {
          page.Mis1Input = "1.1";
          page.Mis2Input = "1.1";
          page.Mis1InputChange();
-         return std::vector<std::string>{Unpadded(page.MaxSWRText), Unpadded(page.MaxPhaseText),
-                                         Unpadded(page.MaxMisLowText),
-                                         Unpadded(page.MaxMisUprText)};
+         return std::vector<std::string>{unpadded(page.MaxSWRText), unpadded(page.MaxPhaseText),
+                                         unpadded(page.MaxMisLowText),
+                                         unpadded(page.MaxMisUprText)};
        }},
       {"113 dB scale", "0 dBm = 113 dBuV, that is 446684 microvolts",
        [] {
@@ -573,8 +573,8 @@ TEST_F(ShippedHelpFile, QuotesTheNumbersThePagesShow) {
          page.LogLinInput = "0";
          page.LogLinInputChange();
          DecimalPlaces = saved;
-         return std::vector<std::string>{Unpadded(page.dB_Box), Unpadded(page.dBu_Box),
-                                         Unpadded(page.VoltRatio_box)};
+         return std::vector<std::string>{unpadded(page.dB_Box), unpadded(page.dBu_Box),
+                                         unpadded(page.VoltRatio_box)};
        }},
       {"watts and volts beyond the range",
        "So does a number of watts above about 1.8E+305 or of volts above about 1.8E+302 (the "
@@ -593,7 +593,7 @@ TEST_F(ShippedHelpFile, QuotesTheNumbersThePagesShow) {
            page.InputUnits = b.unit;
            page.LogLinInput = b.input;
            page.LogLinInputChange();
-           levels.push_back({page.Refl2Err.Caption, Unpadded(page.dB_Box), Unpadded(page.dBu_Box)});
+           levels.push_back({page.Refl2Err.Caption, unpadded(page.dB_Box), unpadded(page.dBu_Box)});
          }
          DecimalPlaces = saved;
          // Both bring up the error with the same levels, which the sentence names once.
@@ -620,19 +620,19 @@ TEST_F(ShippedHelpFile, ShownByTheWindowFromNextToTheExecutable) {
   // The build puts the file beside the program; here a copy stands in for that directory.
   QTemporaryDir exeDir;
   ASSERT_TRUE(exeDir.isValid());
-  WriteFile(Path(exeDir) / kFileName, text);
-  SetHelpSearchDirs({Path(exeDir)});
-  const std::string saved = HelpFile();
-  SetHelpEngine(nullptr);
-  SetHelpFile(kFileName);
-  HelpCommand(HELP_CONTEXT, 46);
-  ASSERT_NE(HelpWindowIfMade(), nullptr);
-  auto* browser = HelpWindowIfMade()->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+  writeFile(pathOf(exeDir) / kFileName, text);
+  setHelpSearchDirs({pathOf(exeDir)});
+  const std::string saved = helpFileName();
+  setHelpEngine(nullptr);
+  setHelpFileName(kFileName);
+  helpCommand(kHelpContext, 46);
+  ASSERT_NE(helpWindowIfMade(), nullptr);
+  auto* browser = helpWindowIfMade()->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
   ASSERT_NE(browser, nullptr);
   EXPECT_NE(browser->toPlainText().indexOf(QStringLiteral("Decimal Places")), -1);
-  HelpCommand(HELP_QUIT, 0);
-  SetHelpSearchDirs({});
-  SetHelpFile(saved);
+  helpCommand(kHelpQuit, 0);
+  setHelpSearchDirs({});
+  setHelpFileName(saved);
 }
 
 }  // namespace

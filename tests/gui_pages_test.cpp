@@ -39,15 +39,15 @@ struct PageCase {
 class WindowPages : public WindowTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(WindowPages, StepsThroughTheWidgetsShowThePageResults) {
-  Open();
+  open();
   for (const Step& step : GetParam().steps) {
     if (const auto* type = std::get_if<TypeText>(&step))
-      Type(type->edit, QString::fromLatin1(type->text));
+      typeInto(type->edit, QString::fromLatin1(type->text));
     else
-      Choose(std::get<ChooseItem>(step).list, std::get<ChooseItem>(step).index);
+      choose(std::get<ChooseItem>(step).list, std::get<ChooseItem>(step).index);
   }
-  for (const Shown& row : GetParam().shown) EXPECT_EQ(Text(row.control), row.text) << row.control;
-  for (const Shown& row : GetParam().hints) EXPECT_EQ(Hint(row.control), row.text) << row.control;
+  for (const Shown& row : GetParam().shown) EXPECT_EQ(text(row.control), row.text) << row.control;
+  for (const Shown& row : GetParam().hints) EXPECT_EQ(hint(row.control), row.text) << row.control;
   EXPECT_TRUE(modal.errors.empty());
 }
 
@@ -153,31 +153,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPages, ::testing::ValuesIn(kPageCases),
 using WindowPageEvents = WindowTest;
 
 TEST_F(WindowPageEvents, KeyboardOnAListChoosesAndComputes) {
-  OpenShown();
-  QComboBox* list = Combo("ParmChoice");
+  openShown();
+  QComboBox* list = findCombo("ParmChoice");
   list->setFocus(Qt::TabFocusReason);
   QTest::keyClick(list, Qt::Key_Down);
   EXPECT_EQ(list->currentIndex(), 1);
-  EXPECT_EQ(Text("InputUnit"), "");
-  EXPECT_EQ(Hint("InputNum"), "Enter reflection coefficient");
-  EXPECT_EQ(Text("Ref_Coef"), "     1.100");
+  EXPECT_EQ(text("InputUnit"), "");
+  EXPECT_EQ(hint("InputNum"), "Enter reflection coefficient");
+  EXPECT_EQ(text("Ref_Coef"), "     1.100");
 }
 
 TEST_F(WindowPageEvents, AProgramsSelectionRunsNoHandlerYetTheModelFollowsTheList) {
-  TReflect& reflect = Open();
-  Combo("ParmChoice")->setCurrentIndex(3);
-  EXPECT_EQ(Text("InputUnit"), "dB");
-  EXPECT_EQ(Text("Ref_Coef"), "     0.473");
-  EXPECT_EQ(reflect.ReturnLoss().ParmChoice, 3);
+  TReflect& reflect = open();
+  findCombo("ParmChoice")->setCurrentIndex(3);
+  EXPECT_EQ(text("InputUnit"), "dB");
+  EXPECT_EQ(text("Ref_Coef"), "     0.473");
+  EXPECT_EQ(reflect.returnLoss().ParmChoice, 3);
 }
 
 TEST_F(WindowPageEvents, AssigningTheTextAnEditHoldsRunsNothing) {
-  Open();
+  open();
   DecimalPlaces = 0;
-  Edit("InputNum")->setText("1.1");
-  EXPECT_EQ(Text("Ret_Loss"), "     6.502");
-  Edit("InputNum")->setText("1.10");
-  EXPECT_EQ(Text("Ret_Loss"), "         7");
+  findEdit("InputNum")->setText("1.1");
+  EXPECT_EQ(text("Ret_Loss"), "     6.502");
+  findEdit("InputNum")->setText("1.10");
+  EXPECT_EQ(text("Ret_Loss"), "         7");
 }
 
 struct NoNumberCase {
@@ -187,21 +187,21 @@ struct NoNumberCase {
 };
 
 TEST_F(WindowPageEvents, NoNumberKeepsThePanelsAndANumberClearsTheError) {
-  Open();
+  open();
   const NoNumberCase cases[] = {{"InputNum", "Ret_Loss", "Refl0Err"},
                                 {"Mis1Input", "MaxPhaseText", "Refl1Err"},
                                 {"LogLinInput", "PwrRatio_box", "Refl2Err"}};
   for (const NoNumberCase& row : cases) {
-    const std::string before = Text(row.panel);
+    const std::string before = text(row.panel);
     // Assigned whole: typed, their first characters would be numbers that compute.
     for (const char* bad : {"1,5", "12 dB", "", "   "}) {
-      Edit(row.edit)->setText(QString::fromLatin1(bad));
-      EXPECT_EQ(Text(row.errorPanel), "Math Error") << row.edit << " '" << bad << "'";
-      EXPECT_EQ(Text(row.panel), before) << row.edit << " '" << bad << "'";
+      findEdit(row.edit)->setText(QString::fromLatin1(bad));
+      EXPECT_EQ(text(row.errorPanel), "Math Error") << row.edit << " '" << bad << "'";
+      EXPECT_EQ(text(row.panel), before) << row.edit << " '" << bad << "'";
     }
-    Type(row.edit, "1.1");
-    EXPECT_EQ(Text(row.errorPanel), "") << row.edit;
-    EXPECT_EQ(Text(row.panel), before) << row.edit;
+    typeInto(row.edit, "1.1");
+    EXPECT_EQ(text(row.errorPanel), "") << row.edit;
+    EXPECT_EQ(text(row.panel), before) << row.edit;
   }
 }
 
@@ -215,7 +215,7 @@ struct LeaveCase {
 };
 
 TEST_F(WindowPageEvents, LeavingOrEnteringRecomputesWhereTheFormSaysSo) {
-  TReflect& reflect = OpenShown();
+  TReflect& reflect = openShown();
   const LeaveCase cases[] = {
       {"InputNum", Qt::Key_Tab, "Ret_Loss", true},
       {"InputNum", Qt::Key_Return, "Ret_Loss", true},
@@ -233,31 +233,31 @@ TEST_F(WindowPageEvents, LeavingOrEnteringRecomputesWhereTheFormSaysSo) {
     reflect.InputNumChange();
     reflect.Mis1InputChange();
     reflect.LogLinInputChange();
-    auto* control = Find<QWidget>(row.control);
+    auto* control = find<QWidget>(row.control);
     ASSERT_NE(control, nullptr);
     for (int page = 0; page < 3; ++page)
-      if (reflect.TabbedNotebook1->widget(page)->isAncestorOf(control)) reflect.SetPageIndex(page);
+      if (reflect.TabbedNotebook1->widget(page)->isAncestorOf(control)) reflect.setPageIndex(page);
     control->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(control->hasFocus()) << row.control;
-    const std::string before = Text(row.panel);
+    const std::string before = text(row.panel);
     DecimalPlaces = 0;
     QTest::keyClick(control, row.key);
-    EXPECT_EQ(Text(row.panel) != before, row.recomputes) << row.control << " key " << row.key;
+    EXPECT_EQ(text(row.panel) != before, row.recomputes) << row.control << " key " << row.key;
   }
   EXPECT_TRUE(modal.errors.empty());
 }
 
 TEST_F(WindowPageEvents, TabOrderFollowsTheForm) {
-  TReflect& reflect = OpenShown();
+  TReflect& reflect = openShown();
   const std::vector<std::vector<const char*>> orders = {
       {"InputNum", "ParmChoice", "CouplerDirect"},
       {"Mis1Input", "Mis2Input", "ParmChoice2"},
       {"LogLinInput", "InputUnits"},
   };
   for (int page = 0; page < 3; ++page) {
-    reflect.SetPageIndex(page);
+    reflect.setPageIndex(page);
     const auto& order = orders[static_cast<size_t>(page)];
-    QWidget* first = Find<QWidget>(order.front());
+    QWidget* first = find<QWidget>(order.front());
     first->setFocus(Qt::TabFocusReason);
     for (size_t i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -265,18 +265,18 @@ TEST_F(WindowPageEvents, TabOrderFollowsTheForm) {
       EXPECT_EQ(QApplication::focusWidget()->objectName(), order[i]) << "page " << page;
     }
   }
-  EXPECT_TRUE(Find<QListWidget>("ConstantsList")->focusPolicy() & Qt::TabFocus);
+  EXPECT_TRUE(find<QListWidget>("ConstantsList")->focusPolicy() & Qt::TabFocus);
 }
 
 // Every page is made before the window first shows, so the window maps once, at its final size.
 using WindowPagesShown = WindowTest;
 
 TEST_F(WindowPagesShown, EveryPageIsMadeBeforeTheWindowShowsAndItMapsAtItsFinalSize) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   for (const char* name : {"InputNum", "Mis1Input", "LogLinInput", "ConstantsList"})
     EXPECT_NE(reflect.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
-  EXPECT_EQ(Text("MaxSWRText"), "     7.813");
-  EXPECT_EQ(Text("PwrRatio_box"), "     1.288");
+  EXPECT_EQ(text("MaxSWRText"), "     7.813");
+  EXPECT_EQ(text("PwrRatio_box"), "     1.288");
   reflect.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&reflect));
   const QRect mapped = reflect.geometry();
@@ -296,7 +296,7 @@ const TurnCase kTurnCases[] = {{1, "MaxSWRText", "     7.813"},
                                {3, "ConstantsList", nullptr}};
 
 // Everything of a page the user can see is on it, visible, and not squeezed to nothing.
-void ExpectShownAndLaidOut(QWidget* view) {
+void expectShownAndLaidOut(QWidget* view) {
   const QList<QWidget*> controls = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   ASSERT_FALSE(controls.isEmpty()) << view->objectName().toStdString();
   for (QWidget* control : controls) {
@@ -308,19 +308,19 @@ void ExpectShownAndLaidOut(QWidget* view) {
 }
 
 TEST_F(WindowPagesShown, TurningToAnyPageNeverResizes) {
-  TReflect& reflect = OpenShown();
+  TReflect& reflect = openShown();
   QCoreApplication::processEvents();
   // Every page fits the window as it now is: turning to one never makes the window jump.
   const QSize settled = reflect.size();
   for (const TurnCase& row : kTurnCases) {
-    reflect.SetPageIndex(row.page);
+    reflect.setPageIndex(row.page);
     QCoreApplication::processEvents();
     EXPECT_EQ(reflect.size(), settled) << row.page;
     QWidget* view = reflect.TabbedNotebook1->widget(row.page);
     // Looked up on the page itself, so a control of another page cannot stand in.
     auto* control = view->findChild<QWidget*>(QLatin1String(row.control));
     ASSERT_NE(control, nullptr) << row.control;
-    ExpectShownAndLaidOut(view);
+    expectShownAndLaidOut(view);
     if (row.text != nullptr) {
       EXPECT_EQ(static_cast<QLabel*>(control)->text().toStdString(), row.text) << row.control;
     }
@@ -329,12 +329,12 @@ TEST_F(WindowPagesShown, TurningToAnyPageNeverResizes) {
 }
 
 TEST_F(WindowPagesShown, ClickingATabShowsThatPageReadyToType) {
-  TReflect& reflect = OpenShown();
+  TReflect& reflect = openShown();
   QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
   EXPECT_EQ(reflect.PageIndex(), 2);
   QCoreApplication::processEvents();
-  ExpectShownAndLaidOut(reflect.TabbedNotebook1->widget(2));
+  expectShownAndLaidOut(reflect.TabbedNotebook1->widget(2));
   auto* input =
       reflect.TabbedNotebook1->widget(2)->findChild<QLineEdit*>(QStringLiteral("LogLinInput"));
   ASSERT_NE(input, nullptr);
@@ -342,33 +342,33 @@ TEST_F(WindowPagesShown, ClickingATabShowsThatPageReadyToType) {
   // Typing on the new page runs it as on any other.
   input->selectAll();
   QTest::keyClicks(input, "20");
-  EXPECT_EQ(reflect.LogLin().PwrRatio_box, "   100.000");
-  EXPECT_EQ(Text("PwrRatio_box"), "   100.000");
+  EXPECT_EQ(reflect.logLin().PwrRatio_box, "   100.000");
+  EXPECT_EQ(text("PwrRatio_box"), "   100.000");
 }
 
 TEST_F(WindowPagesShown, APageTurnedToWhileTheWindowIsHiddenShowsLaidOut) {
-  TReflect& reflect = Open();
-  reflect.SetPageIndex(1);
+  TReflect& reflect = open();
+  reflect.setPageIndex(1);
   reflect.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&reflect));
   QCoreApplication::processEvents();
-  ExpectShownAndLaidOut(reflect.TabbedNotebook1->widget(1));
+  expectShownAndLaidOut(reflect.TabbedNotebook1->widget(1));
 }
 
 TEST_F(WindowPagesShown, APageRecomputedWhileHiddenShowsTheNewResultsAndSwitches) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   modal.onDialog = [](QDialog&) {
     DecimalPlaces = 0;
     return int{QDialog::Accepted};
   };
   reflect.DecimalPlaces1Click();
   reflect.HelpHintsClick();
-  EXPECT_EQ(reflect.Mismatch().MaxSWRText, "         8");
+  EXPECT_EQ(reflect.mismatch().MaxSWRText, "         8");
   // The controls show the model as it is, not as start-up left it.
-  EXPECT_EQ(Text("MaxSWRText"), "         8");
-  EXPECT_EQ(Text("dB_Box"), "         1");
-  EXPECT_EQ(Hint("Mis1Input"), "Enter first mismatch loss");
-  EXPECT_FALSE(HintsEnabled());
+  EXPECT_EQ(text("MaxSWRText"), "         8");
+  EXPECT_EQ(text("dB_Box"), "         1");
+  EXPECT_EQ(hint("Mis1Input"), "Enter first mismatch loss");
+  EXPECT_FALSE(hintsEnabled());
   EXPECT_TRUE(modal.errors.empty());
 }
 

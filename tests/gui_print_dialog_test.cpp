@@ -21,16 +21,16 @@
 namespace sparvik::window_test {
 namespace {
 
-using pdf_test::NonBlank;
-using pdf_test::PageCount;
-using pdf_test::PageLines;
-using pdf_test::Words;
+using pdf_test::nonBlank;
+using pdf_test::pageCount;
+using pdf_test::pageLines;
+using pdf_test::wordsOf;
 using Lines = std::vector<std::string>;
 
 // The system dialogs as a user would answer them: the print dialog may pick "print to file".
 class PrintModal : public RecordingModal {
  public:
-  bool PrintDialog(QWidget*, QPrinter& printer) override {
+  bool printDialog(QWidget*, QPrinter& printer) override {
     ++printDialogs;
     printers.push_back(&printer);
     if (!printAnswer) return false;
@@ -38,14 +38,14 @@ class PrintModal : public RecordingModal {
     printer.setOutputFileName(pdfPath);
     return true;
   }
-  bool PrinterSetupDialog(QWidget*, QPrinter& printer) override {
+  bool printerSetupDialog(QWidget*, QPrinter& printer) override {
     ++printerSetupDialogs;
     printers.push_back(&printer);
     if (!setupAnswer) return false;
     printer.setPageOrientation(QPageLayout::Landscape);
     return true;
   }
-  std::optional<QFont> FontDialog(QWidget*, const QFont& initial) override {
+  std::optional<QFont> fontDialog(QWidget*, const QFont& initial) override {
     ++fontDialogs;
     fontInitials.push_back(initial);
     return fontAnswer;
@@ -65,9 +65,9 @@ class PrintDialogTest : public WindowTest {
     WindowTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
     printModal.pdfPath = dir_.filePath(QStringLiteral("report.pdf"));
-    SetModal(&printModal);
-    ResetPrinterFont();
-    QPrinter& printer = Printer();
+    setModalSeam(&printModal);
+    resetPrinterFont();
+    QPrinter& printer = sharedPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir_.filePath(QStringLiteral("untouched.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -76,24 +76,24 @@ class PrintDialogTest : public WindowTest {
 
   void TearDown() override {
     if (window) window->PrintSelection().hide();
-    ResetPrinterFont();
+    resetPrinterFont();
     WindowTest::TearDown();
   }
 
   // Shows the dialog as the window's "Print ..." command does, without waiting on it.
-  TPrintSelection& Show(TReflect& reflect) {
+  TPrintSelection& show(TReflect& reflect) {
     TPrintSelection& dialog = reflect.PrintSelection();
     dialog.show();
     return dialog;
   }
 
-  static std::vector<bool> Ticks(const TPrintSelection& dialog) {
+  static std::vector<bool> ticks(const TPrintSelection& dialog) {
     return {dialog.RL_CheckBox->isChecked(), dialog.ML_CheckBox->isChecked(),
             dialog.LL_CheckBox->isChecked(), dialog.CO_CheckBox->isChecked(),
             dialog.Seperate_RB->isChecked(), dialog.Combined_RB->isChecked()};
   }
 
-  static void Tick(TPrintSelection& dialog, bool rl, bool ml, bool ll, bool co, bool separate) {
+  static void tick(TPrintSelection& dialog, bool rl, bool ml, bool ll, bool co, bool separate) {
     dialog.RL_CheckBox->setChecked(rl);
     dialog.ML_CheckBox->setChecked(ml);
     dialog.LL_CheckBox->setChecked(ll);
@@ -102,18 +102,18 @@ class PrintDialogTest : public WindowTest {
   }
 
   // The report of the window as it shows itself now.
-  Lines Expected(bool rl, bool ml, bool ll, bool co, bool separate) const {
-    return BuildReport(window->ReturnLoss(), window->Mismatch(), window->LogLin(),
-                       window->ConstantsLines(), ReportSelection{rl, ml, ll, co, separate});
+  Lines expected(bool rl, bool ml, bool ll, bool co, bool separate) const {
+    return buildReport(window->returnLoss(), window->mismatch(), window->logLin(),
+                       window->constantsLines(), ReportSelection{rl, ml, ll, co, separate});
   }
 
-  std::vector<Lines> Printed() const {
-    const QFontMetricsF metrics(PrinterFont(), &Printer());
-    return PageLines(printModal.pdfPath,
-                     metrics.horizontalAdvance(QLatin1Char('0')) * 72.0 / Printer().resolution());
+  std::vector<Lines> printed() const {
+    const QFontMetricsF metrics(printerFont(), &sharedPrinter());
+    return pageLines(printModal.pdfPath, metrics.horizontalAdvance(QLatin1Char('0')) * 72.0 /
+                                             sharedPrinter().resolution());
   }
 
-  static Lines Joined(const std::vector<Lines>& pages) {
+  static Lines joined(const std::vector<Lines>& pages) {
     Lines all;
     for (const Lines& page : pages) all.insert(all.end(), page.begin(), page.end());
     return all;
@@ -124,8 +124,8 @@ class PrintDialogTest : public WindowTest {
 };
 
 TEST_F(PrintDialogTest, ControlsCarryTheirNamesAndCaptions) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
   EXPECT_EQ(dialog.windowTitle(), "Print Results");
   const std::pair<QAbstractButton*, const char*> buttons[] = {
       {dialog.OKBtn, "Print"},
@@ -161,30 +161,30 @@ TEST_F(PrintDialogTest, ControlsCarryTheirNamesAndCaptions) {
 }
 
 TEST_F(PrintDialogTest, ShowingTicksTheWindowsPage) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   const std::vector<bool> byPage[] = {{true, false, false, false, true, false},
                                       {false, true, false, false, true, false},
                                       {false, false, true, false, true, false},
                                       {false, false, false, true, true, false}};
   for (int page = 0; page < 4; ++page) {
-    reflect.SetPageIndex(page);
-    TPrintSelection& dialog = Show(reflect);
-    EXPECT_EQ(Ticks(dialog), byPage[page]) << page;
+    reflect.setPageIndex(page);
+    TPrintSelection& dialog = show(reflect);
+    EXPECT_EQ(ticks(dialog), byPage[page]) << page;
     dialog.hide();
   }
 }
 
 TEST_F(PrintDialogTest, LogLinearPageForgetsEarlierTicks) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
-  Tick(dialog, true, true, false, true, false);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, true, true, false, true, false);
   dialog.hide();
   reflect.LogLinear1Click();
   // Through the window's own command, with the dialog shown as exec would show it.
   std::vector<bool> seen;
   printModal.onDialog = [&](QDialog& shown) {
     shown.show();
-    seen = Ticks(dialog);
+    seen = ticks(dialog);
     shown.hide();
     return int{QDialog::Rejected};
   };
@@ -196,25 +196,25 @@ TEST_F(PrintDialogTest, LogLinearPageForgetsEarlierTicks) {
 TEST_F(PrintDialogTest, RestoringAMinimisedDialogKeepsTheTicks) {
   // Only an opening presets the ticks: the window system showing the dialog again after it was
   // minimised must not throw away what the user has ticked meanwhile.
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
-  Tick(dialog, false, true, true, false, false);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, false, true, true, false, false);
   dialog.setWindowState(Qt::WindowMinimized);
   dialog.setWindowState(Qt::WindowNoState);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Ticks(dialog), (std::vector<bool>{false, true, true, false, false, true}));
+  EXPECT_EQ(ticks(dialog), (std::vector<bool>{false, true, true, false, false, true}));
 }
 
 TEST_F(PrintDialogTest, CancelledPrintDialogPrintsNothing) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
   printModal.printAnswer = false;
   QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   EXPECT_EQ(printModal.printDialogs, 1);
   // The dialog closes with OK all the same, and no document was ever started.
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(Printer().printerState(), QPrinter::Idle);
+  EXPECT_EQ(sharedPrinter().printerState(), QPrinter::Idle);
   EXPECT_FALSE(
       std::filesystem::exists(dir_.filePath(QStringLiteral("untouched.pdf")).toStdString()));
   EXPECT_FALSE(std::filesystem::exists(printModal.pdfPath.toStdString()));
@@ -222,74 +222,74 @@ TEST_F(PrintDialogTest, CancelledPrintDialogPrintsNothing) {
 }
 
 TEST_F(PrintDialogTest, AllFourSeparatePrintTheWindowAsItShows) {
-  TReflect& reflect = OpenShown();
-  Type("InputNum", "2.5");
-  reflect.SetPageIndex(2);
-  Choose("InputUnits", 6);  // watts: all four rows of the converter
-  Type("LogLinInput", "0.25");
-  TPrintSelection& dialog = Show(reflect);
-  Tick(dialog, true, true, true, true, true);
+  TReflect& reflect = openShown();
+  typeInto("InputNum", "2.5");
+  reflect.setPageIndex(2);
+  choose("InputUnits", 6);  // watts: all four rows of the converter
+  typeInto("LogLinInput", "0.25");
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, true, true, true, true, true);
   QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   ASSERT_EQ(printModal.printers.size(), 1U);
-  EXPECT_EQ(printModal.printers.front(), &Printer());
+  EXPECT_EQ(printModal.printers.front(), &sharedPrinter());
   EXPECT_TRUE(printModal.errors.empty());
   EXPECT_FALSE(dialog.isVisible());
 
-  ASSERT_EQ(PageCount(printModal.pdfPath), 4);
-  const std::vector<Lines> pages = Printed();
+  ASSERT_EQ(pageCount(printModal.pdfPath), 4);
+  const std::vector<Lines> pages = printed();
   ASSERT_EQ(pages.size(), 4U);
-  EXPECT_EQ(pages[0], NonBlank(ReturnLossSection(reflect.ReturnLoss())));
-  EXPECT_EQ(pages[1], NonBlank(MismatchSection(reflect.Mismatch())));
-  EXPECT_EQ(pages[2], NonBlank(LogLinSection(reflect.LogLin())));
-  EXPECT_EQ(pages[3], NonBlank(ConstantsSection(ConstantsList)));
+  EXPECT_EQ(pages[0], nonBlank(ReturnLossSection(reflect.returnLoss())));
+  EXPECT_EQ(pages[1], nonBlank(MismatchSection(reflect.mismatch())));
+  EXPECT_EQ(pages[2], nonBlank(LogLinSection(reflect.logLin())));
+  EXPECT_EQ(pages[3], nonBlank(ConstantsSection(ConstantsList)));
 
   // Read off the widgets themselves: the edit's text and the panels' texts as they stand.
   EXPECT_EQ(pages[0][1], "Mismatch Loss       = 2.5 dB");
-  EXPECT_EQ(pages[0][4], "Return Loss                " + Text("Ret_Loss") + " dB    " +
-                             Text("RL_low") + " dB    " + Text("RL_Upr") + " dB");
+  EXPECT_EQ(pages[0][4], "Return Loss                " + text("Ret_Loss") + " dB    " +
+                             text("RL_low") + " dB    " + text("RL_Upr") + " dB");
   EXPECT_EQ(pages[2][1], "Watts         = 0.25 W");
-  EXPECT_EQ(pages[2][3], "dBV             = " + Text("dBu_Box") + " dBV");
-  EXPECT_EQ(pages[2][5], "Volts         = " + Text("VoltRatio_box") + " V");
+  EXPECT_EQ(pages[2][3], "dBV             = " + text("dBu_Box") + " dBV");
+  EXPECT_EQ(pages[2][5], "Volts         = " + text("VoltRatio_box") + " V");
 }
 
 TEST_F(PrintDialogTest, CombinedRunsOnInFewerPages) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
-  Tick(dialog, true, true, true, true, false);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, true, true, true, true, false);
   dialog.OKBtnClick();
-  const int pages = PageCount(printModal.pdfPath);
+  const int pages = pageCount(printModal.pdfPath);
   EXPECT_GE(pages, 1);
   EXPECT_LT(pages, 4);
-  EXPECT_EQ(Joined(Printed()), NonBlank(Expected(true, true, true, true, false)));
+  EXPECT_EQ(joined(printed()), nonBlank(expected(true, true, true, true, false)));
 }
 
 TEST_F(PrintDialogTest, SectionsComeInTheirFixedOrder) {
-  TReflect& reflect = Open();
-  reflect.SetPageIndex(3);
-  TPrintSelection& dialog = Show(reflect);
+  TReflect& reflect = open();
+  reflect.setPageIndex(3);
+  TPrintSelection& dialog = show(reflect);
   dialog.RL_CheckBox->setChecked(true);  // constants first ticked, return loss second
   dialog.OKBtnClick();
-  ASSERT_EQ(PageCount(printModal.pdfPath), 2);
-  const std::vector<Lines> pages = Printed();
+  ASSERT_EQ(pageCount(printModal.pdfPath), 2);
+  const std::vector<Lines> pages = printed();
   ASSERT_EQ(pages.size(), 2U);
   EXPECT_EQ(pages[0].front(), "Return Loss Calculator");
   EXPECT_EQ(pages[1].front(), "Fundamental Physical Constants");
 }
 
 TEST_F(PrintDialogTest, NothingTickedStillPrintsOneEmptyDocument) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
-  Tick(dialog, false, false, false, false, true);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, false, false, false, false, true);
   dialog.OKBtnClick();
-  EXPECT_EQ(PageCount(printModal.pdfPath), 1);
-  const std::vector<Lines> pages = Printed();
+  EXPECT_EQ(pageCount(printModal.pdfPath), 1);
+  const std::vector<Lines> pages = printed();
   ASSERT_EQ(pages.size(), 1U);
   EXPECT_TRUE(pages[0].empty());
 }
 
 TEST_F(PrintDialogTest, PrinterFailureIsReportedAndTheDialogStillCloses) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
   printModal.pdfPath = dir_.filePath(QStringLiteral("no-such-dir/report.pdf"));
   dialog.OKBtnClick();
   ASSERT_EQ(printModal.errors.size(), 1U);
@@ -297,17 +297,17 @@ TEST_F(PrintDialogTest, PrinterFailureIsReportedAndTheDialogStillCloses) {
   EXPECT_TRUE(printModal.errors.front().endsWith(QLatin1Char('.')));
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_NE(Printer().printerState(), QPrinter::Active);
+  EXPECT_NE(sharedPrinter().printerState(), QPrinter::Active);
 }
 
 TEST_F(PrintDialogTest, HelpShowsTopic42AndLeavesTheDialogOpen) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
-  Tick(dialog, false, true, false, true, false);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, false, true, false, true, false);
   QTest::mouseClick(dialog.HelpBtn, Qt::LeftButton);
-  EXPECT_EQ(help.calls, (std::vector<HelpCall>{{"SPARVIK.HLP", HELP_CONTEXT, 42}}));
+  EXPECT_EQ(help.calls, (std::vector<HelpCall>{{"SPARVIK.HLP", kHelpContext, 42}}));
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Ticks(dialog), (std::vector<bool>{false, true, false, true, false, true}));
+  EXPECT_EQ(ticks(dialog), (std::vector<bool>{false, true, false, true, false, true}));
   EXPECT_EQ(printModal.printDialogs, 0);
 }
 
@@ -317,14 +317,14 @@ struct Closing {
 };
 
 TEST_F(PrintDialogTest, CancelEscapeAndTheWindowsCloseCloseWithoutPrinting) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   const Closing cases[] = {
       {"Cancel button", [](TPrintSelection& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); }},
       {"Escape", [](TPrintSelection& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
       {"window close", [](TPrintSelection& d) { d.close(); }},
   };
   for (const Closing& c : cases) {
-    TPrintSelection& dialog = Show(reflect);
+    TPrintSelection& dialog = show(reflect);
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.how;
     c.close(dialog);
@@ -336,29 +336,29 @@ TEST_F(PrintDialogTest, CancelEscapeAndTheWindowsCloseCloseWithoutPrinting) {
 }
 
 TEST_F(PrintDialogTest, EnterPrints) {
-  TReflect& reflect = Open();
-  TPrintSelection& dialog = Show(reflect);
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
   QApplication::setActiveWindow(&dialog);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   EXPECT_EQ(QApplication::focusWidget(), dialog.OKBtn);
   QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(printModal.printDialogs, 1);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(PageCount(printModal.pdfPath), 1);
+  EXPECT_EQ(pageCount(printModal.pdfPath), 1);
 }
 
 TEST_F(PrintDialogTest, DefaultPrinterFontIsFixedPitch) {
-  const QFont& font = PrinterFont();
+  const QFont& font = printerFont();
   EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
   EXPECT_GT(font.pointSizeF(), 0);
-  const QFontMetricsF metrics(font, &Printer());
+  const QFontMetricsF metrics(font, &sharedPrinter());
   EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
             metrics.horizontalAdvance(QLatin1Char('W')));
 }
 
 TEST_F(PrintDialogTest, CancelledFontDialogKeepsTheDefault) {
-  TReflect& reflect = Open();
-  const QFont before = PrinterFont();
+  TReflect& reflect = open();
+  const QFont before = printerFont();
   printModal.fontAnswer.reset();
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 1U);
@@ -368,7 +368,7 @@ TEST_F(PrintDialogTest, CancelledFontDialogKeepsTheDefault) {
   EXPECT_EQ(initial.family().toStdString(),
             QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString());
   EXPECT_EQ(initial.pixelSize(), 13);
-  EXPECT_EQ(PrinterFont(), before);
+  EXPECT_EQ(printerFont(), before);
   // Cancelled, it starts there again.
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 2U);
@@ -376,12 +376,12 @@ TEST_F(PrintDialogTest, CancelledFontDialogKeepsTheDefault) {
 }
 
 TEST_F(PrintDialogTest, RestartForgetsTheChosenFont) {
-  TReflect& reflect = Open();
-  const QFont before = PrinterFont();
+  TReflect& reflect = open();
+  const QFont before = printerFont();
   printModal.fontAnswer = QFont(QStringLiteral("DejaVu Sans Mono"), 15);
   reflect.PrintFont1Click();
-  ResetPrinterFont();  // what a restart of the program amounts to
-  EXPECT_EQ(PrinterFont(), before);
+  resetPrinterFont();  // what a restart of the program amounts to
+  EXPECT_EQ(printerFont(), before);
   printModal.fontAnswer.reset();
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 2U);
@@ -389,35 +389,35 @@ TEST_F(PrintDialogTest, RestartForgetsTheChosenFont) {
 }
 
 TEST_F(PrintDialogTest, ConfirmedFontIsWhereTheNextFontDialogStarts) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   const QFont chosen(QStringLiteral("DejaVu Sans Mono"), 14);
   printModal.fontAnswer = chosen;
   reflect.PrintFont1Click();
-  EXPECT_EQ(PrinterFont(), chosen);
+  EXPECT_EQ(printerFont(), chosen);
   printModal.fontAnswer.reset();
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 2U);
   EXPECT_EQ(printModal.fontInitials[1], chosen);
-  EXPECT_EQ(PrinterFont(), chosen);
+  EXPECT_EQ(printerFont(), chosen);
 }
 
 TEST_F(PrintDialogTest, FontStaysAfterAPrinterChangeAndIsPrintedIn) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   const QFont chosen(QStringLiteral("DejaVu Sans Mono"), 16);
   printModal.fontAnswer = chosen;
   reflect.PrintFont1Click();
   reflect.PrinterSetup1Click();
   ASSERT_EQ(printModal.printerSetupDialogs, 1);
-  EXPECT_EQ(printModal.printers.back(), &Printer());
-  EXPECT_EQ(Printer().pageLayout().orientation(), QPageLayout::Landscape);
-  EXPECT_EQ(PrinterFont(), chosen);
+  EXPECT_EQ(printModal.printers.back(), &sharedPrinter());
+  EXPECT_EQ(sharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(printerFont(), chosen);
 
   // The next report is drawn in that font, on the printer as set up: lines of text lie one
   // font height and two pixels apart.
-  TPrintSelection& dialog = Show(reflect);
+  TPrintSelection& dialog = show(reflect);
   dialog.OKBtnClick();
-  EXPECT_EQ(Printer().pageLayout().orientation(), QPageLayout::Landscape);
-  const auto words = Words(printModal.pdfPath);
+  EXPECT_EQ(sharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+  const auto words = wordsOf(printModal.pdfPath);
   ASSERT_GE(words.size(), 2U);
   double parameter = -1;
   double returnLoss = -1;
@@ -429,18 +429,19 @@ TEST_F(PrintDialogTest, FontStaysAfterAPrinterChangeAndIsPrintedIn) {
   }
   ASSERT_GE(parameter, 0);
   ASSERT_GT(returnLoss, parameter);
-  const QFontMetrics metrics(chosen, &Printer());
-  EXPECT_NEAR(returnLoss - parameter, (metrics.height() + 2) * 72.0 / Printer().resolution(), 0.01);
+  const QFontMetrics metrics(chosen, &sharedPrinter());
+  EXPECT_NEAR(returnLoss - parameter, (metrics.height() + 2) * 72.0 / sharedPrinter().resolution(),
+              0.01);
 }
 
 TEST_F(PrintDialogTest, CancelledPrinterSetupChangesNothing) {
-  TReflect& reflect = Open();
-  const QFont before = PrinterFont();
+  TReflect& reflect = open();
+  const QFont before = printerFont();
   printModal.setupAnswer = false;
   reflect.PrinterSetup1Click();
   EXPECT_EQ(printModal.printerSetupDialogs, 1);
-  EXPECT_EQ(Printer().pageLayout().orientation(), QPageLayout::Portrait);
-  EXPECT_EQ(PrinterFont(), before);
+  EXPECT_EQ(sharedPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(printerFont(), before);
 }
 
 }  // namespace

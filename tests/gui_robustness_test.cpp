@@ -25,26 +25,26 @@ class WindowFaults : public WindowTest, public ::testing::WithParamInterface<Fau
 
 TEST_P(WindowFaults, FaultShowsTheReportKeepsThePanelsAndTheProgramGoesOn) {
   const FaultCase& row = GetParam();
-  Open();
-  for (const auto& [list, index] : row.choices) Choose(list, index);
-  Type(row.edit, QString::fromLatin1(row.lead));
+  open();
+  for (const auto& [list, index] : row.choices) choose(list, index);
+  typeInto(row.edit, QString::fromLatin1(row.lead));
   std::vector<std::string> before;
-  for (const char* panel : row.panels) before.push_back(Text(panel));
+  for (const char* panel : row.panels) before.push_back(text(panel));
   modal.errors.clear();
 
-  EXPECT_NO_THROW(QTest::keyClicks(Edit(row.edit), QString::fromLatin1(row.fault)));
+  EXPECT_NO_THROW(QTest::keyClicks(findEdit(row.edit), QString::fromLatin1(row.fault)));
   ASSERT_EQ(modal.errors.size(), 1u);
   EXPECT_EQ(modal.errors.front(), row.message);
   for (size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(Text(row.panels[i]), before[i]) << row.panels[i];
-  EXPECT_EQ(Text(row.errorPanel), "");
+    EXPECT_EQ(text(row.panels[i]), before[i]) << row.panels[i];
+  EXPECT_EQ(text(row.errorPanel), "");
 
   modal.errors.clear();
-  Type(row.edit, QString::fromLatin1(row.recover));
+  typeInto(row.edit, QString::fromLatin1(row.recover));
   EXPECT_TRUE(modal.errors.empty());
-  EXPECT_EQ(Text(row.errorPanel), "");
+  EXPECT_EQ(text(row.errorPanel), "");
   bool changed = false;
-  for (size_t i = 0; i < before.size(); ++i) changed |= Text(row.panels[i]) != before[i];
+  for (size_t i = 0; i < before.size(); ++i) changed |= text(row.panels[i]) != before[i];
   EXPECT_TRUE(changed) << "the next keystroke computes the page again";
 }
 
@@ -137,40 +137,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowFaults, ::testing::ValuesIn(kFaultCases),
 using WindowRobustness = WindowTest;
 
 TEST_F(WindowRobustness, TwoReturnLossesOfZeroDbDivideByZeroAndNoPanelChanges) {
-  Open();
-  Choose("ParmChoice2", 2);
-  Type("Mis1Input", "0");
+  open();
+  choose("ParmChoice2", 2);
+  typeInto("Mis1Input", "0");
   std::vector<std::string> before;
-  for (const char* panel : kMismatchPanels) before.push_back(Text(panel));
+  for (const char* panel : kMismatchPanels) before.push_back(text(panel));
   modal.errors.clear();
-  Type("Mis2Input", "0");
+  typeInto("Mis2Input", "0");
   ASSERT_EQ(modal.errors.size(), 1u);
   EXPECT_EQ(modal.errors.front(), "Floating point division by zero.");
   for (size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(Text(kMismatchPanels[i]), before[i]) << kMismatchPanels[i];
-  EXPECT_EQ(Text("Refl1Err"), "");
+    EXPECT_EQ(text(kMismatchPanels[i]), before[i]) << kMismatchPanels[i];
+  EXPECT_EQ(text("Refl1Err"), "");
 
   modal.errors.clear();
-  Type("Mis2Input", "20");
+  typeInto("Mis2Input", "20");
   EXPECT_TRUE(modal.errors.empty());
-  EXPECT_NE(Text("MaxPhaseText"), before[1]);
+  EXPECT_NE(text("MaxPhaseText"), before[1]);
 }
 
 TEST_F(WindowRobustness, UnitAndHintFollowTheListBeforeTheFault) {
-  Open();
-  Choose("InputUnits", 6);  // watts
-  Type("LogLinInput", "1E40");
+  open();
+  choose("InputUnits", 6);  // watts
+  typeInto("LogLinInput", "1E40");
   modal.errors.clear();
-  QTest::keyClicks(Edit("LogLinInput"), "0");
+  QTest::keyClicks(findEdit("LogLinInput"), "0");
   ASSERT_EQ(modal.errors.size(), 1u);
-  EXPECT_EQ(Text("LLUnit"), "W");
-  EXPECT_EQ(Text("dBu_box_label"), "dBV");
-  EXPECT_EQ(Hint("LogLinInput"), "Enter power in W");
+  EXPECT_EQ(text("LLUnit"), "W");
+  EXPECT_EQ(text("dBu_box_label"), "dBV");
+  EXPECT_EQ(hint("LogLinInput"), "Enter power in W");
 }
 
 TEST_F(WindowRobustness, AFaultThroughTheEventLoopIsReportedNotThrown) {
-  Open();
-  QLineEdit* edit = Edit("InputNum");
+  open();
+  QLineEdit* edit = findEdit("InputNum");
   edit->setText("1E40");
   modal.errors.clear();
   edit->setCursorPosition(edit->text().size());
@@ -194,36 +194,36 @@ class ToolTipCounter : public QObject {
 };
 
 TEST_F(WindowRobustness, HintsOffSwallowEveryToolTip) {
-  OpenShown();
+  openShown();
   auto askForTip = [](QWidget* widget) {
     const QPoint inside = widget->rect().center();
     QHelpEvent event(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
     QApplication::sendEvent(widget, &event);
   };
-  QLineEdit* edit = Edit("InputNum");
+  QLineEdit* edit = findEdit("InputNum");
   askForTip(edit);
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text(), "Enter mismatch loss");
 
-  SetHintsEnabled(false);
+  setHintsEnabled(false);
   for (const char* control : {"InputNum", "ParmChoice", "CouplerDirect", "Refl0Err"}) {
-    auto* widget = Find<QWidget>(control);
+    auto* widget = find<QWidget>(control);
     ToolTipCounter counter;
     widget->installEventFilter(&counter);
     askForTip(widget);
     EXPECT_EQ(counter.count, 0) << control;
-    SetHintsEnabled(true);
+    setHintsEnabled(true);
     askForTip(widget);
     EXPECT_EQ(counter.count, 1) << control;
-    SetHintsEnabled(false);
+    setHintsEnabled(false);
     widget->removeEventFilter(&counter);
   }
 }
 
 TEST_F(WindowRobustness, AnEditHoldsAtMost255Characters) {
-  Open();
+  open();
   for (const char* name : {"InputNum", "CouplerDirect", "Mis1Input", "Mis2Input", "LogLinInput"}) {
-    QLineEdit* edit = Edit(name);
+    QLineEdit* edit = findEdit(name);
     EXPECT_EQ(edit->maxLength(), 255) << name;
     edit->setText(QString(300, QLatin1Char('1')));
     EXPECT_EQ(edit->text().size(), 255) << name;
@@ -238,18 +238,18 @@ TEST_F(WindowRobustness, MegabytesOfJunkInTheSettingsFileStartAsWithout) {
   for (char& byte : junk) byte = static_cast<char>(random());
   // A few lines that look almost right, among the noise.
   junk += "\n[Options]\nDecimalPlaces=banana\nHelpHints=\n[Options\n";
-  WriteFile(SettingsFilePath(), junk);
-  Open();
-  EXPECT_EQ(Text("Ret_Loss"), "     6.502");
-  EXPECT_EQ(Text("MaxSWRText"), "     7.813");
+  writeFile(SettingsFilePath(), junk);
+  open();
+  EXPECT_EQ(text("Ret_Loss"), "     6.502");
+  EXPECT_EQ(text("MaxSWRText"), "     7.813");
   EXPECT_TRUE(modal.errors.empty());
 }
 
 TEST_F(WindowRobustness, AnUnwritableSettingsPlaceStartsAndReportsOnlyTheSave) {
-  const auto home = UnwritableConfigHome();
+  const auto home = unwritableConfigHome();
   ConfigHomeOverride override(home);
-  TReflect& reflect = Open();
-  EXPECT_EQ(Text("Ret_Loss"), "     6.502");
+  TReflect& reflect = open();
+  EXPECT_EQ(text("Ret_Loss"), "     6.502");
   EXPECT_TRUE(modal.errors.empty());
 
   reflect.HelpHintsClick();
@@ -257,7 +257,7 @@ TEST_F(WindowRobustness, AnUnwritableSettingsPlaceStartsAndReportsOnlyTheSave) {
   EXPECT_EQ(modal.errors.front().toStdString(),
             "Unable to write to " + SettingsFilePath().string() + ".");
   // The toggle has taken effect; only its saving is lost.
-  EXPECT_FALSE(HintsEnabled());
+  EXPECT_FALSE(hintsEnabled());
   EXPECT_FALSE(reflect.HelpHints->isChecked());
 }
 

@@ -12,46 +12,46 @@
 #include <optional>
 #include <string>
 
-#include "ui/Help.h"
 #include "gui_window_fixture.h"
 #include "settings/Decplace.h"
 #include "settings/Settings.h"
+#include "ui/Help.h"
 
 namespace sparvik::decimal_dialog_test {
 namespace {
 
 using window_test::HelpCall;
-using window_test::ReadFile;
+using window_test::readFile;
 using window_test::RecordingHelp;
 
 class DecimalDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedFile = HelpFile();
-    SetHelpEngine(&help);
-    SetHelpFile("SPARVIK.HLP");
+    savedFile = helpFileName();
+    setHelpEngine(&help);
+    setHelpFileName("SPARVIK.HLP");
   }
 
   void TearDown() override {
-    SetHelpEngine(nullptr);
-    SetHelpFile(savedFile);
+    setHelpEngine(nullptr);
+    setHelpFileName(savedFile);
     DecimalPlaces = 3;
   }
 
   // Shown as the menu command shows it, minus the modal wait.
-  TDeciPlcs& Open(std::int16_t places) {
+  TDeciPlcs& open(std::int16_t places) {
     DecimalPlaces = places;
     dialog.show();
     return dialog;
   }
 
-  void Activate() {
+  void activate() {
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   }
 
   // Replaces the spin edit's text as a user does: select all, then type.
-  void Type(const QString& text) {
+  void typeInto(const QString& text) {
     dialog.DeciEdit1->selectAll();
     if (text.isEmpty())
       QTest::keyClick(dialog.DeciEdit1, Qt::Key_Backspace);
@@ -60,9 +60,9 @@ class DecimalDialog : public ::testing::Test {
   }
 
   // As a std::string, so a failure prints it readably.
-  std::string Text() const { return dialog.DeciEdit1->text().toStdString(); }
+  std::string text() const { return dialog.DeciEdit1->text().toStdString(); }
 
-  void LoseFocus() {
+  void loseFocus() {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(dialog.DeciEdit1, &out);
   }
@@ -73,7 +73,7 @@ class DecimalDialog : public ::testing::Test {
 };
 
 TEST_F(DecimalDialog, LooksAsTheFormSays) {
-  Open(3);
+  open(3);
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Decimal Places");
   std::vector<std::string> labels;
   for (const char* name : {"Label1", "Label2", "Label3"}) {
@@ -97,9 +97,9 @@ TEST_F(DecimalDialog, LooksAsTheFormSays) {
 }
 
 TEST_F(DecimalDialog, OkHasTheFocusWhenItOpensAndTabFollowsTheForm) {
-  Open(3);
+  open(3);
   EXPECT_EQ(dialog.focusWidget(), dialog.OKBtn);
-  Activate();
+  activate();
   dialog.DeciEdit1->setFocus();
   const QWidget* expected[] = {dialog.OKBtn, dialog.CancelBtn, dialog.HelpBtn, dialog.DeciEdit1};
   for (const QWidget* next : expected) {
@@ -108,7 +108,7 @@ TEST_F(DecimalDialog, OkHasTheFocusWhenItOpensAndTabFollowsTheForm) {
   }
   // Shown again, it opens on OK once more.
   dialog.hide();
-  Open(3);
+  open(3);
   EXPECT_EQ(dialog.focusWidget(), dialog.OKBtn);
 }
 
@@ -120,9 +120,9 @@ struct Opening {
 TEST_F(DecimalDialog, OpensOnTheSettingBroughtIntoRange) {
   const Opening cases[] = {{3, 3}, {0, 0}, {18, 18}, {25, 18}, {-1, 0}, {32767, 18}, {-32768, 0}};
   for (const Opening& c : cases) {
-    Open(c.stored);
+    open(c.stored);
     EXPECT_EQ(dialog.DeciEdit1->value(), c.shown) << "stored " << c.stored;
-    EXPECT_EQ(Text(), std::to_string(c.shown)) << "stored " << c.stored;
+    EXPECT_EQ(text(), std::to_string(c.shown)) << "stored " << c.stored;
     // Opening alone never touches the setting.
     EXPECT_EQ(DecimalPlaces, c.stored);
     dialog.hide();
@@ -154,9 +154,9 @@ TEST_F(DecimalDialog, OkAndEnterTakeTheTextAsItStands) {
   };
   for (const Closing& way : ways) {
     for (const Typed& c : kTyped) {
-      Open(kBefore);
-      Type(QString::fromLatin1(c.text));
-      ASSERT_EQ(Text(), c.text);
+      open(kBefore);
+      typeInto(QString::fromLatin1(c.text));
+      ASSERT_EQ(text(), c.text);
       way.close(dialog);
       EXPECT_EQ(DecimalPlaces, c.stored) << way.how << ", typed \"" << c.text << "\"";
       EXPECT_EQ(dialog.result(), QDialog::Accepted) << way.how << ", " << c.text;
@@ -172,8 +172,8 @@ TEST_F(DecimalDialog, CancelEscapeAndTheWindowsCloseLeaveTheSetting) {
       {"window close", [](TDeciPlcs& d) { d.close(); }},
   };
   for (const Closing& way : ways) {
-    Open(kBefore);
-    Type("12");
+    open(kBefore);
+    typeInto("12");
     way.close(dialog);
     EXPECT_EQ(DecimalPlaces, kBefore) << way.how;
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << way.how;
@@ -182,42 +182,42 @@ TEST_F(DecimalDialog, CancelEscapeAndTheWindowsCloseLeaveTheSetting) {
 }
 
 TEST_F(DecimalDialog, EveryShowingStartsFromTheSettingNotFromWhatWasTyped) {
-  Open(kBefore);
-  Type("12");
+  open(kBefore);
+  typeInto("12");
   dialog.CancelBtn->click();
-  Open(kBefore);
-  EXPECT_EQ(Text(), "7");
-  Type("");
+  open(kBefore);
+  EXPECT_EQ(text(), "7");
+  typeInto("");
   dialog.CancelBtn->click();
-  Open(kBefore);  // the same value as last time: the empty text must still go
-  EXPECT_EQ(Text(), "7");
+  open(kBefore);  // the same value as last time: the empty text must still go
+  EXPECT_EQ(text(), "7");
   dialog.CancelBtn->click();
-  Open(4);
-  EXPECT_EQ(Text(), "4");
+  open(4);
+  EXPECT_EQ(text(), "4");
 }
 
 TEST_F(DecimalDialog, HelpAsksForTopic46AndTheDialogStaysOpen) {
-  Open(kBefore);
-  Type("9");
+  open(kBefore);
+  typeInto("9");
   dialog.HelpBtn->click();
-  EXPECT_EQ(help.calls, (std::vector<HelpCall>{{"SPARVIK.HLP", HELP_CONTEXT, 46}}));
+  EXPECT_EQ(help.calls, (std::vector<HelpCall>{{"SPARVIK.HLP", kHelpContext, 46}}));
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Text(), "9");
+  EXPECT_EQ(text(), "9");
   EXPECT_EQ(DecimalPlaces, kBefore);
 }
 
 TEST_F(DecimalDialog, RefusesEveryKeyButDigitsSignsAndThePoint) {
-  Open(3);
+  open(3);
   for (const char* key : {"a", "x", "E", "e", " ", ",", "$", "/", "_", "#"}) {
-    Type("3");
+    typeInto("3");
     QTest::keyClicks(dialog.DeciEdit1, QString::fromLatin1(key));
-    EXPECT_EQ(Text(), "3") << "key " << key;
+    EXPECT_EQ(text(), "3") << "key " << key;
   }
-  Type("123");
-  EXPECT_EQ(Text(), "12") << "at most two characters";
-  Type("4");
+  typeInto("123");
+  EXPECT_EQ(text(), "12") << "at most two characters";
+  typeInto("4");
   QTest::keyClick(dialog.DeciEdit1, Qt::Key_Backspace);
-  EXPECT_EQ(Text(), "") << "control keys still work";
+  EXPECT_EQ(text(), "") << "control keys still work";
 }
 
 struct Step {
@@ -234,10 +234,10 @@ TEST_F(DecimalDialog, StepsByOneWithinTheRange) {
       {"-", Qt::Key_Up, "1"},   {".", Qt::Key_Up, "1"},   {"17", Qt::Key_Up, "18"},
   };
   for (const Step& c : cases) {
-    Open(3);
-    Type(QString::fromLatin1(c.text));
+    open(3);
+    typeInto(QString::fromLatin1(c.text));
     QTest::keyClick(dialog.DeciEdit1, c.key);
-    EXPECT_EQ(Text(), c.after) << "\"" << c.text << "\" " << (c.key == Qt::Key_Up ? "up" : "down");
+    EXPECT_EQ(text(), c.after) << "\"" << c.text << "\" " << (c.key == Qt::Key_Up ? "up" : "down");
     dialog.hide();
   }
 }
@@ -254,10 +254,10 @@ TEST_F(DecimalDialog, LeavingTheEditBringsAWholeNumberIntoRange) {
       {"", "", kBefore}, {"-", "-", kBefore}, {".", ".", kBefore},
   };
   for (const Leaving& c : cases) {
-    Open(kBefore);
-    Type(QString::fromLatin1(c.text));
-    LoseFocus();
-    EXPECT_EQ(Text(), c.after) << "\"" << c.text << "\"";
+    open(kBefore);
+    typeInto(QString::fromLatin1(c.text));
+    loseFocus();
+    EXPECT_EQ(text(), c.after) << "\"" << c.text << "\"";
     dialog.OKBtn->click();
     EXPECT_EQ(DecimalPlaces, c.stored) << "\"" << c.text << "\"";
   }
@@ -265,10 +265,10 @@ TEST_F(DecimalDialog, LeavingTheEditBringsAWholeNumberIntoRange) {
 
 TEST_F(DecimalDialog, ClickingOkFromTheEditLeavesItFirst) {
   // The mouse moves the focus to OK before the click, so the edit has brought 25 to 18.
-  Open(kBefore);
-  Activate();
+  open(kBefore);
+  activate();
   dialog.DeciEdit1->setFocus();
-  Type("25");
+  typeInto("25");
   QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   EXPECT_EQ(DecimalPlaces, 18);
   EXPECT_FALSE(dialog.isVisible());
@@ -277,15 +277,15 @@ TEST_F(DecimalDialog, ClickingOkFromTheEditLeavesItFirst) {
 TEST_F(DecimalDialog, NeverWritesTheSettingsFileItself) {
   const std::filesystem::path file = SettingsFilePath();
   const bool existed = std::filesystem::exists(file);
-  const std::string before = existed ? ReadFile(file) : std::string();
-  Open(kBefore);
-  Type("11");
+  const std::string before = existed ? readFile(file) : std::string();
+  open(kBefore);
+  typeInto("11");
   dialog.OKBtn->click();
-  Open(kBefore);
+  open(kBefore);
   dialog.CancelBtn->click();
   EXPECT_EQ(std::filesystem::exists(file), existed);
   if (existed) {
-    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(readFile(file), before);
   }
 }
 

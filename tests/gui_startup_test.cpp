@@ -25,7 +25,7 @@ struct Shown {
 };
 
 TEST_F(WindowStartup, OpensOnTheReturnLossPageWithFourTabsInOrder) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   EXPECT_EQ(Reflect, &reflect);
   EXPECT_EQ(reflect.windowTitle(), "Sparvik");
   EXPECT_EQ(reflect.PageIndex(), 0);
@@ -38,7 +38,7 @@ TEST_F(WindowStartup, OpensOnTheReturnLossPageWithFourTabsInOrder) {
 }
 
 TEST_F(WindowStartup, ThreePagesShowTheirWorkedExamplesAndBlankErrorPanels) {
-  Open();
+  open();
   // Numbers are blank-padded to ten characters, and the panels show the blanks.
   const Shown shown[] = {
       {"Ret_Loss", "     6.502"},
@@ -77,20 +77,20 @@ TEST_F(WindowStartup, ThreePagesShowTheirWorkedExamplesAndBlankErrorPanels) {
       {"LLUnit", "dB"},
       {"Refl2Err", ""},
   };
-  for (const Shown& row : shown) EXPECT_EQ(Text(row.control), row.text) << row.control;
+  for (const Shown& row : shown) EXPECT_EQ(text(row.control), row.text) << row.control;
 
   const Shown inputs[] = {{"InputNum", "1.1"},
                           {"CouplerDirect", "30"},
                           {"Mis1Input", "1.1"},
                           {"Mis2Input", "1.1"},
                           {"LogLinInput", "1.1"}};
-  for (const Shown& row : inputs) EXPECT_EQ(Edit(row.control)->text(), row.text) << row.control;
+  for (const Shown& row : inputs) EXPECT_EQ(findEdit(row.control)->text(), row.text) << row.control;
   for (const char* combo : {"ParmChoice", "ParmChoice2", "InputUnits"})
-    EXPECT_EQ(Combo(combo)->currentIndex(), 0) << combo;
+    EXPECT_EQ(findCombo(combo)->currentIndex(), 0) << combo;
 }
 
 TEST_F(WindowStartup, HintsFollowTheFirstItemOfEachList) {
-  Open();
+  open();
   const Shown hints[] = {
       {"InputNum", "Enter mismatch loss"},  // not the form's "Enter Parameter"
       {"ParmChoice", "Select Input Parameter"},   {"CouplerDirect", "Enter Coupler Directivity"},
@@ -99,57 +99,57 @@ TEST_F(WindowStartup, HintsFollowTheFirstItemOfEachList) {
       {"InputUnits", "Select Input Parameter"},   {"Refl0Err", "Error Message Panel"},
       {"Refl1Err", "Error Message Panel"},        {"Refl2Err", "Error Message Panel"},
   };
-  for (const Shown& row : hints) EXPECT_EQ(Hint(row.control), row.text) << row.control;
-  EXPECT_TRUE(HintsEnabled());
+  for (const Shown& row : hints) EXPECT_EQ(hint(row.control), row.text) << row.control;
+  EXPECT_TRUE(hintsEnabled());
 }
 
 TEST_F(WindowStartup, ModelsTheReportReadsMatchTheWidgets) {
-  TReflect& reflect = Open();
-  EXPECT_EQ(reflect.ReturnLoss().InputNum, "1.1");
-  EXPECT_EQ(reflect.ReturnLoss().CouplerDirect, "30");
-  EXPECT_EQ(reflect.ReturnLoss().ParmChoice, 0);
-  EXPECT_EQ(reflect.ReturnLoss().Ret_Loss, Text("Ret_Loss"));
-  EXPECT_EQ(reflect.ReturnLoss().SWR_Upr, Text("SWR_Upr"));
-  EXPECT_EQ(reflect.Mismatch().Mis2Input, "1.1");
-  EXPECT_EQ(reflect.Mismatch().MaxMisUprText, Text("MaxMisUprText"));
-  EXPECT_EQ(reflect.LogLin().LogLinInput, "1.1");
-  EXPECT_EQ(reflect.LogLin().VoltRatio_box, Text("VoltRatio_box"));
-  EXPECT_EQ(reflect.ConstantsLines(), ConstantsList);
+  TReflect& reflect = open();
+  EXPECT_EQ(reflect.returnLoss().InputNum, "1.1");
+  EXPECT_EQ(reflect.returnLoss().CouplerDirect, "30");
+  EXPECT_EQ(reflect.returnLoss().ParmChoice, 0);
+  EXPECT_EQ(reflect.returnLoss().Ret_Loss, text("Ret_Loss"));
+  EXPECT_EQ(reflect.returnLoss().SWR_Upr, text("SWR_Upr"));
+  EXPECT_EQ(reflect.mismatch().Mis2Input, "1.1");
+  EXPECT_EQ(reflect.mismatch().MaxMisUprText, text("MaxMisUprText"));
+  EXPECT_EQ(reflect.logLin().LogLinInput, "1.1");
+  EXPECT_EQ(reflect.logLin().VoltRatio_box, text("VoltRatio_box"));
+  EXPECT_EQ(reflect.constantsLines(), ConstantsList);
 }
 
 TEST_F(WindowStartup, ConstantsListShowsTheTableUnsortedInAFixedPitchFont) {
-  Open();
-  auto* list = Find<QListWidget>("ConstantsList");
+  open();
+  auto* list = find<QListWidget>("ConstantsList");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 35);
   for (int row = 0; row < list->count(); ++row)
     EXPECT_EQ(list->item(row)->text().toStdString(), ConstantsList[static_cast<size_t>(row)]);
   EXPECT_FALSE(list->isSortingEnabled());
-  EXPECT_TRUE(EvenlySpaced(list->font()));
+  EXPECT_TRUE(evenlySpaced(list->font()));
 }
 
 TEST_F(WindowStartup, SettingsFileDecidesDecimalsAndHints) {
-  WriteFile(SettingsFilePath(), "[Options]\nDecimalPlaces=0\nHelpHints=0\n");
-  TReflect& reflect = Open();
+  writeFile(SettingsFilePath(), "[Options]\nDecimalPlaces=0\nHelpHints=0\n");
+  TReflect& reflect = open();
   // Every result shown once start-up is over uses the file's decimals, the mismatch page too.
-  EXPECT_EQ(Text("Ret_Loss"), "         7");
-  EXPECT_EQ(Text("MaxSWRText"), "         8");
-  EXPECT_EQ(Text("dB_Box"), "         1");
-  EXPECT_FALSE(HintsEnabled());
+  EXPECT_EQ(text("Ret_Loss"), "         7");
+  EXPECT_EQ(text("MaxSWRText"), "         8");
+  EXPECT_EQ(text("dB_Box"), "         1");
+  EXPECT_FALSE(hintsEnabled());
   ASSERT_NE(reflect.HelpHints, nullptr);
   EXPECT_FALSE(reflect.HelpHints->isChecked());
 }
 
 TEST_F(WindowStartup, MakesNoDialogAndCallsNoHelp) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   EXPECT_TRUE(reflect.findChildren<QDialog*>().isEmpty());
   EXPECT_TRUE(help.calls.empty());
   EXPECT_TRUE(modal.errors.empty());
-  EXPECT_EQ(HelpFile(), "SPARVIK.HLP");
+  EXPECT_EQ(helpFileName(), "SPARVIK.HLP");
 }
 
 TEST_F(WindowStartup, MenuBarCarriesTheFourMenusWithTheirItems) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   struct Item {
     const char* name;
     const char* caption;
@@ -208,7 +208,7 @@ TEST_F(WindowStartup, MenuBarCarriesTheFourMenusWithTheirItems) {
 // Every control: a name tests and the report find it by, an accessible name for screen readers,
 // and a hint only where the form gives one.
 TEST_F(WindowStartup, EveryControlIsNamedAndOnlyEditsListsAndErrorPanelsHaveHints) {
-  TReflect& reflect = Open();
+  TReflect& reflect = open();
   const QStringList hinted = {"InputNum",  "ParmChoice",  "CouplerDirect", "Mis1Input",
                               "Mis2Input", "ParmChoice2", "LogLinInput",   "InputUnits",
                               "Refl0Err",  "Refl1Err",    "Refl2Err"};
@@ -249,20 +249,20 @@ TEST_F(WindowStartup, EveryControlIsNamedAndOnlyEditsListsAndErrorPanelsHaveHint
 }
 
 TEST_F(WindowStartup, ResultPanelsErrorPanelsAndTitlesLookTheirPart) {
-  Open();
-  auto* panel = Find<QLabel>("Ret_Loss");
+  open();
+  auto* panel = find<QLabel>("Ret_Loss");
   ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(EvenlySpaced(panel->font()));
+  EXPECT_TRUE(evenlySpaced(panel->font()));
   EXPECT_TRUE(panel->autoFillBackground());
   EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
   EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
   EXPECT_TRUE(panel->alignment() & Qt::AlignLeft);
 
-  auto* error = Find<QLabel>("Refl1Err");
+  auto* error = find<QLabel>("Refl1Err");
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->palette().color(QPalette::WindowText), QColor(Qt::red));
 
-  auto* title = Find<QLabel>("Label10");
+  auto* title = find<QLabel>("Label10");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "Mismatch Error Limits Calculator");
   EXPECT_TRUE(title->font().bold());
@@ -280,7 +280,7 @@ const LabelSetUp kLabelSetUps[] = {
     {"plain", [](QLabel&) {}},
     {"result panel",
      [](QLabel& label) {
-       label.setFont(FixedPitchFont());
+       label.setFont(fixedPitchFont());
        label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
        label.setMargin(2);
        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -339,7 +339,7 @@ const char* const kLabelTexts[] = {"",
                                    "<b>bold</b>",
                                    "two\nlines"};
 
-void ExpectSameHints(const QLabel& reference, const QLabel& label, const std::string& what) {
+void expectSameHints(const QLabel& reference, const QLabel& label, const std::string& what) {
   EXPECT_EQ(label.sizeHint(), reference.sizeHint()) << what;
   EXPECT_EQ(label.minimumSizeHint(), reference.minimumSizeHint()) << what;
 }
@@ -351,7 +351,7 @@ TEST(PlainLabelHints, MatchQLabelForEveryTextAndSetUp) {
       PlainLabel label(QString::fromUtf8(text));
       setUp.apply(reference);
       setUp.apply(label);
-      ExpectSameHints(reference, label, std::string(setUp.name) + " '" + text + "'");
+      expectSameHints(reference, label, std::string(setUp.name) + " '" + text + "'");
     }
   }
 }
@@ -365,7 +365,7 @@ TEST(PlainLabelHints, FollowEveryChangeAfterTheFirstMeasure) {
   const Change changes[] = {
       {"text", [](QLabel& label) { label.setText(QStringLiteral("Standing Wave Ratio")); }},
       {"shorter text", [](QLabel& label) { label.setText(QStringLiteral("dB")); }},
-      {"font", [](QLabel& label) { label.setFont(FixedPitchFont()); }},
+      {"font", [](QLabel& label) { label.setFont(fixedPitchFont()); }},
       {"margin", [](QLabel& label) { label.setMargin(4); }},
       {"frame", [](QLabel& label) { label.setFrameStyle(QFrame::Panel | QFrame::Sunken); }},
       {"indent", [](QLabel& label) { label.setIndent(9); }},
@@ -380,11 +380,11 @@ TEST(PlainLabelHints, FollowEveryChangeAfterTheFirstMeasure) {
   };
   QLabel reference(QStringLiteral("Return Loss"));
   PlainLabel label(QStringLiteral("Return Loss"));
-  ExpectSameHints(reference, label, "at first");
+  expectSameHints(reference, label, "at first");
   for (const Change& change : changes) {
     change.apply(reference);
     change.apply(label);
-    ExpectSameHints(reference, label, change.name);
+    expectSameHints(reference, label, change.name);
   }
 }
 
@@ -402,7 +402,7 @@ TEST(ProgramIconOnDemand, DrawsThePictureSquareAtTheSizeAskedForAndKeepsIt) {
     const QPixmap drawn = icon.pixmap(asked.size, 1.0);
     ASSERT_EQ(drawn.size(), QSize(asked.side, asked.side)) << asked.size.width();
     EXPECT_EQ(drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-              ProgramPicture(QSize(asked.side, asked.side))
+              programPicture(QSize(asked.side, asked.side))
                   .toImage()
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied))
         << asked.size.width();

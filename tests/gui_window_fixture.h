@@ -35,24 +35,24 @@ namespace sparvik::window_test {
 // Answers every modal thing at once and remembers what was asked.
 class RecordingModal : public ModalSeam {
  public:
-  int ExecDialog(QDialog& dialog) override {
+  int execDialog(QDialog& dialog) override {
     dialogs.push_back(&dialog);
     return onDialog ? onDialog(dialog) : int{QDialog::Rejected};
   }
-  void ErrorReport(QWidget*, const QString& text) override { errors.push_back(text); }
-  bool Confirm(QWidget*, const QString& text) override {
+  void errorReport(QWidget*, const QString& text) override { errors.push_back(text); }
+  bool confirm(QWidget*, const QString& text) override {
     confirms.push_back(text);
     return confirmAnswer;
   }
-  bool PrintDialog(QWidget*, QPrinter&) override {
+  bool printDialog(QWidget*, QPrinter&) override {
     ++printDialogs;
     return false;
   }
-  bool PrinterSetupDialog(QWidget*, QPrinter&) override {
+  bool printerSetupDialog(QWidget*, QPrinter&) override {
     ++printerSetupDialogs;
     return false;
   }
-  std::optional<QFont> FontDialog(QWidget*, const QFont&) override {
+  std::optional<QFont> fontDialog(QWidget*, const QFont&) override {
     ++fontDialogs;
     return std::nullopt;
   }
@@ -80,7 +80,7 @@ inline void PrintTo(const HelpCall& call, std::ostream* out) {
 
 class RecordingHelp : public HelpEngine {
  public:
-  void Command(const std::string& helpFile, std::uint16_t command, std::int32_t data) override {
+  void run(const std::string& helpFile, std::uint16_t command, std::int32_t data) override {
     calls.push_back({helpFile, command, data});
   }
   std::vector<HelpCall> calls;
@@ -107,34 +107,34 @@ class ConfigHomeOverride {
   std::optional<std::string> saved_;
 };
 
-inline std::string ReadFile(const std::filesystem::path& path) {
+inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+inline void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
 
 // A directory that can never be made: its parent is a plain file.
 // One per process: CTest runs the tests side by side.
-inline std::filesystem::path Blocker() {
+inline std::filesystem::path makeBlocker() {
   return std::filesystem::temp_directory_path() /
          ("sparvik-window-test-blocker-" + std::to_string(getpid()));
 }
 
-inline std::filesystem::path UnwritableConfigHome() {
-  const auto blocker = Blocker();
+inline std::filesystem::path unwritableConfigHome() {
+  const auto blocker = makeBlocker();
   std::filesystem::remove_all(blocker);
   std::ofstream(blocker) << "not a directory\n";
   return blocker / "config";
 }
 
 // Every character as wide as the next, so blank-padded numbers and the table's columns line up.
-inline bool EvenlySpaced(const QFont& font) {
+inline bool evenlySpaced(const QFont& font) {
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(QLatin1Char('0'));
   for (QChar c : QStringLiteral(" .-iWmE9"))
@@ -149,31 +149,31 @@ class WindowTest : public ::testing::Test {
     // The settings outlive a window; every test starts from the values before the file is read.
     DecimalPlaces = 3;
     HelpHints = true;
-    SetModal(&modal);
-    SetHelpEngine(&help);
+    setModalSeam(&modal);
+    setHelpEngine(&help);
   }
 
   void TearDown() override {
     window.reset();
-    SetModal(nullptr);
-    SetHelpEngine(nullptr);
-    SetHintsEnabled(true);
-    SetHelpFile("");
+    setModalSeam(nullptr);
+    setHelpEngine(nullptr);
+    setHintsEnabled(true);
+    setHelpFileName("");
     DecimalPlaces = 3;
     HelpHints = true;
     rfmath::MathError = false;
     std::filesystem::remove(SettingsFilePath());
-    std::filesystem::remove_all(Blocker());
+    std::filesystem::remove_all(makeBlocker());
   }
 
-  TReflect& Open() {
+  TReflect& open() {
     window = std::make_unique<TReflect>();
     return *window;
   }
 
   // Shown and active, for what needs the keyboard focus.
-  TReflect& OpenShown() {
-    Open();
+  TReflect& openShown() {
+    open();
     window->show();
     QApplication::setActiveWindow(window.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -182,28 +182,28 @@ class WindowTest : public ::testing::Test {
 
   // Looks a control up on any page.
   template <class Widget>
-  Widget* Find(const char* name) const {
+  Widget* find(const char* name) const {
     auto* widget = window->findChild<Widget*>(QLatin1String(name));
     if (widget == nullptr) ADD_FAILURE() << "no control named " << name;
     return widget;
   }
 
-  QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
-  QComboBox* Combo(const char* name) const { return Find<QComboBox>(name); }
+  QLineEdit* findEdit(const char* name) const { return find<QLineEdit>(name); }
+  QComboBox* findCombo(const char* name) const { return find<QComboBox>(name); }
 
-  std::string Text(const char* name) const {
-    auto* label = Find<QLabel>(name);
+  std::string text(const char* name) const {
+    auto* label = find<QLabel>(name);
     return label == nullptr ? std::string("<missing>") : label->text().toStdString();
   }
 
-  std::string Hint(const char* name) const {
-    auto* widget = Find<QWidget>(name);
+  std::string hint(const char* name) const {
+    auto* widget = find<QWidget>(name);
     return widget == nullptr ? std::string("<missing>") : widget->toolTip().toStdString();
   }
 
   // Replaces an edit's text the way a user does: select all, then type.
-  void Type(const char* name, const QString& text) {
-    QLineEdit* edit = Edit(name);
+  void typeInto(const char* name, const QString& text) {
+    QLineEdit* edit = findEdit(name);
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
     if (text.isEmpty())
@@ -213,8 +213,8 @@ class WindowTest : public ::testing::Test {
   }
 
   // Picks an item as a user does: the list moves and says it was chosen.
-  void Choose(const char* name, int index) {
-    QComboBox* combo = Combo(name);
+  void choose(const char* name, int index) {
+    QComboBox* combo = findCombo(name);
     ASSERT_NE(combo, nullptr);
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);

@@ -12,8 +12,8 @@
 namespace sparvik {
 namespace {
 
-using test::Field;
-using test::StartedLogLinPage;
+using test::field;
+using test::startedLogLinPage;
 
 enum Unit {
   kdB,
@@ -32,12 +32,12 @@ using Panels = std::array<std::string, 4>;
 constexpr std::array<const char*, 4> kPanelNames = {"dB_Box", "dBu_Box", "PwrRatio_box",
                                                     "VoltRatio_box"};
 
-Panels PanelsOf(const LogLinPage& p) {
+Panels panelsOf(const LogLinPage& p) {
   return {p.dB_Box, p.dBu_Box, p.PwrRatio_box, p.VoltRatio_box};
 }
 
-void ExpectPanels(const LogLinPage& page, const Panels& expected) {
-  const Panels actual = PanelsOf(page);
+void expectPanels(const LogLinPage& page, const Panels& expected) {
+  const Panels actual = panelsOf(page);
   for (std::size_t i = 0; i < actual.size(); ++i)
     EXPECT_EQ(actual[i], expected[i]) << "panel " << kPanelNames[i];
 }
@@ -45,7 +45,7 @@ void ExpectPanels(const LogLinPage& page, const Panels& expected) {
 // The eight row captions: name and unit of each of the four rows.
 using RowLabels = std::array<std::string, 8>;
 
-RowLabels RowLabelsOf(const LogLinPage& p) {
+RowLabels rowLabelsOf(const LogLinPage& p) {
   return {p.dB_box_Label,       p.dB_Box_Unit,       p.dBu_box_label,       p.dBu_box_unit,
           p.PwrRatio_box_label, p.PwrRatio_box_unit, p.VoltRatio_box_Label, p.VoltRatio_box_unit};
 }
@@ -58,9 +58,9 @@ const RowLabels kWattLabels = {"dBW", "dBW", "dBV", "dBV", "Watts", "W", "Volts"
 using LogLinPageTest = test::PageTest;
 
 TEST_F(LogLinPageTest, StartUpShowsTheDefaultsWithTheirLeadingBlanks) {
-  const LogLinPage page = StartedLogLinPage();
-  ExpectPanels(page, {"     1.100", "", "     1.288", "     1.135"});
-  EXPECT_EQ(RowLabelsOf(page), kRatioLabels);
+  const LogLinPage page = startedLogLinPage();
+  expectPanels(page, {"     1.100", "", "     1.288", "     1.135"});
+  EXPECT_EQ(rowLabelsOf(page), kRatioLabels);
   EXPECT_EQ(page.LLUnit, "dB");
   EXPECT_EQ(page.LogLinInputHint, "Enter dB number");
   EXPECT_EQ(page.Refl2Err.Caption, "");
@@ -81,71 +81,71 @@ class LogLinRunTest : public test::PageTestWithParam<RunRow> {};
 
 TEST_P(LogLinRunTest, ShowsTheValueInEveryUnitOfItsGroup) {
   const RunRow& row = GetParam();
-  LogLinPage page = StartedLogLinPage();
+  LogLinPage page = startedLogLinPage();
   page.InputUnits = row.unit;
   page.LogLinInput = row.input;
   page.LogLinInputChange();
-  ExpectPanels(page, row.panels);
+  expectPanels(page, row.panels);
   EXPECT_EQ(rfmath::MathError, row.mathError);
   EXPECT_EQ(page.Refl2Err.Caption, row.mathError ? "Math Error" : "");
 }
 
 const RunRow kRunRows[] = {
-    {"dB", kdB, "1.1", {Field("1.100"), "", Field("1.288"), Field("1.135")}, false},
+    {"dB", kdB, "1.1", {field("1.100"), "", field("1.288"), field("1.135")}, false},
     // 0 dBm is 113 dBuV.
     {"dBm",
      kdBm,
      "0",
-     {Field("0.000"), Field("113.000"), Field("1.000"), Field("446683.592")},
+     {field("0.000"), field("113.000"), field("1.000"), field("446683.592")},
      false},
     {"dBuV",
      kdBuV,
      "113",
-     {Field("0.000"), Field("113.000"), Field("1.000"), Field("446683.592")},
+     {field("0.000"), field("113.000"), field("1.000"), field("446683.592")},
      false},
     {"Milliwatts",
      kMilliwatts,
      "2",
-     {Field("3.010"), Field("116.010"), Field("2.000"), Field("631705.994")},
+     {field("3.010"), field("116.010"), field("2.000"), field("631705.994")},
      false},
     {"Microvolts",
      kMicrovolts,
      "1",
-     {Field("-113.000"), Field("0.000"), Field("0.000"), Field("1.000")},
+     {field("-113.000"), field("0.000"), field("0.000"), field("1.000")},
      false},
-    {"dBW", kdBW, "0", {Field("0.000"), Field("23.000"), Field("1.000"), Field("14.125")}, false},
+    {"dBW", kdBW, "0", {field("0.000"), field("23.000"), field("1.000"), field("14.125")}, false},
     {"Watts",
      kWatts,
      "1",
-     {Field("0.000"), Field("23.000"), Field("1.000"), Field("14.125")},
+     {field("0.000"), field("23.000"), field("1.000"), field("14.125")},
      false},
     // One volt is +7 dBm.
     {"Volts",
      kVolts,
      "1",
-     {Field("-23.000"), Field("0.000"), Field("0.005"), Field("1.000")},
+     {field("-23.000"), field("0.000"), field("0.005"), field("1.000")},
      false},
-    {"PowerRatio", kPowerRatio, "2", {Field("3.010"), "", Field("2.000"), Field("1.414")}, false},
+    {"PowerRatio", kPowerRatio, "2", {field("3.010"), "", field("2.000"), field("1.414")}, false},
     {"VoltageRatio",
      kVoltageRatio,
      "10",
-     {Field("20.000"), "", Field("100.000"), Field("10.000")},
+     {field("20.000"), "", field("100.000"), field("10.000")},
      false},
     // Domain errors: every panel shows what the routines return with the flag.
     {"PowerRatioZero",
      kPowerRatio,
      "0",
-     {Field("0.000"), "", Field("1.000"), Field("1.000")},
+     {field("0.000"), "", field("1.000"), field("1.000")},
      true},
     {"MicrovoltsZero",
      kMicrovolts,
      "0",
-     {Field("-113.000"), Field("0.000"), Field("0.000"), Field("1.000")},
+     {field("-113.000"), field("0.000"), field("0.000"), field("1.000")},
      true},
     {"VoltsNegative",
      kVolts,
      "-1",
-     {Field("-143.000"), Field("-120.000"), Field("0.000"), Field("0.000")},
+     {field("-143.000"), field("-120.000"), field("0.000"), field("0.000")},
      true},
 };
 
@@ -170,7 +170,7 @@ TEST_P(SetLLInputUnitTest, SetsCaptionHintAndTheGroupsRowLabels) {
   page.SetLLInputUnit(row.unit);
   EXPECT_EQ(page.LLUnit, row.caption);
   EXPECT_EQ(page.LogLinInputHint, row.hint);
-  EXPECT_EQ(RowLabelsOf(page), *row.labels);
+  EXPECT_EQ(rowLabelsOf(page), *row.labels);
 }
 
 const UnitRow kUnitRows[] = {
@@ -192,18 +192,18 @@ INSTANTIATE_TEST_SUITE_P(Units, SetLLInputUnitTest, ::testing::ValuesIn(kUnitRow
 class LogLinUnknownCodeTest : public test::PageTestWithParam<int> {};
 
 TEST_P(LogLinUnknownCodeTest, SetLLInputUnitChangesNothing) {
-  LogLinPage page = StartedLogLinPage();
+  LogLinPage page = startedLogLinPage();
   page.SetLLInputUnit(kWatts);
   const LogLinPage before = page;
   page.SetLLInputUnit(GetParam());
   EXPECT_EQ(page.LLUnit, before.LLUnit);
   EXPECT_EQ(page.LogLinInputHint, before.LogLinInputHint);
-  EXPECT_EQ(RowLabelsOf(page), RowLabelsOf(before));
+  EXPECT_EQ(rowLabelsOf(page), rowLabelsOf(before));
 }
 
 // No unit, or a code the list does not have: the error is cleared and nothing else changes.
 TEST_P(LogLinUnknownCodeTest, TheHandlerOnlyClearsTheError) {
-  LogLinPage page = StartedLogLinPage();
+  LogLinPage page = startedLogLinPage();
   page.InputUnits = kMilliwatts;
   page.LogLinInput = "abc";
   page.LogLinInputChange();
@@ -213,8 +213,8 @@ TEST_P(LogLinUnknownCodeTest, TheHandlerOnlyClearsTheError) {
   page.InputUnits = GetParam();
   page.LogLinInput = "20";
   page.LogLinInputChange();
-  ExpectPanels(page, PanelsOf(before));
-  EXPECT_EQ(RowLabelsOf(page), kMilliwattLabels);
+  expectPanels(page, panelsOf(before));
+  EXPECT_EQ(rowLabelsOf(page), kMilliwattLabels);
   EXPECT_EQ(page.LLUnit, "mW");
   EXPECT_FALSE(rfmath::MathError);
   EXPECT_EQ(page.Refl2Err.Caption, "");
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, LogLinUnknownCodeTest, ::testing::Values(-1, -2,
 
 TEST_F(LogLinPageTest, TheWattGroupsSecondRowIsDBV) {
   for (int unit : {kdBW, kWatts, kVolts}) {
-    LogLinPage page = StartedLogLinPage();
+    LogLinPage page = startedLogLinPage();
     page.InputUnits = unit;
     page.LogLinInputChange();
     EXPECT_EQ(page.dBu_box_label, "dBV") << "unit " << unit;
@@ -233,11 +233,11 @@ TEST_F(LogLinPageTest, TheWattGroupsSecondRowIsDBV) {
 }
 
 TEST_F(LogLinPageTest, TheRatioGroupEmptiesTheSecondRowPanel) {
-  LogLinPage page = StartedLogLinPage();
+  LogLinPage page = startedLogLinPage();
   page.InputUnits = kdBm;
   page.LogLinInput = "0";
   page.LogLinInputChange();
-  ASSERT_EQ(page.dBu_Box, Field("113.000"));
+  ASSERT_EQ(page.dBu_Box, field("113.000"));
   for (int unit : {kdB, kPowerRatio, kVoltageRatio}) {
     page.InputUnits = kdBm;
     page.LogLinInputChange();
@@ -252,13 +252,13 @@ TEST_F(LogLinPageTest, TheRatioGroupEmptiesTheSecondRowPanel) {
 class LogLinNoNumberTest : public test::PageTestWithParam<const char*> {};
 
 TEST_P(LogLinNoNumberTest, PanelsStayWhileTheLabelsFollowTheUnit) {
-  LogLinPage page = StartedLogLinPage();
-  const Panels before = PanelsOf(page);
+  LogLinPage page = startedLogLinPage();
+  const Panels before = panelsOf(page);
   page.InputUnits = kWatts;
   page.LogLinInput = GetParam();
   page.LogLinInputChange();
-  ExpectPanels(page, before);
-  EXPECT_EQ(RowLabelsOf(page), kWattLabels);
+  expectPanels(page, before);
+  EXPECT_EQ(rowLabelsOf(page), kWattLabels);
   EXPECT_EQ(page.LLUnit, "W");
   EXPECT_EQ(page.LogLinInputHint, "Enter power in W");
   EXPECT_TRUE(rfmath::MathError);
@@ -266,7 +266,7 @@ TEST_P(LogLinNoNumberTest, PanelsStayWhileTheLabelsFollowTheUnit) {
 
   page.LogLinInput = "1";
   page.LogLinInputChange();
-  ExpectPanels(page, {Field("0.000"), Field("23.000"), Field("1.000"), Field("14.125")});
+  expectPanels(page, {field("0.000"), field("23.000"), field("1.000"), field("14.125")});
   EXPECT_EQ(page.Refl2Err.Caption, "");
 }
 
@@ -274,10 +274,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, LogLinNoNumberTest,
                          ::testing::Values("", "   ", "1W", "1,5", "1.1.1", "-"));
 
 TEST_F(LogLinPageTest, InputBeyondTheDoubleRangeFailsAfterTheLabels) {
-  LogLinPage page = StartedLogLinPage();
+  LogLinPage page = startedLogLinPage();
   page.LogLinInput = "no number";
   page.LogLinInputChange();
-  const Panels before = PanelsOf(page);
+  const Panels before = panelsOf(page);
 
   page.InputUnits = kVolts;
   page.LogLinInput = "1E400";
@@ -287,8 +287,8 @@ TEST_F(LogLinPageTest, InputBeyondTheDoubleRangeFailsAfterTheLabels) {
   } catch (const rfmath::FpFault& fault) {
     EXPECT_EQ(fault.kind(), rfmath::FpFaultKind::Overflow);
   }
-  ExpectPanels(page, before);
-  EXPECT_EQ(RowLabelsOf(page), kWattLabels);
+  expectPanels(page, before);
+  EXPECT_EQ(rowLabelsOf(page), kWattLabels);
   EXPECT_EQ(page.LLUnit, "V");
   EXPECT_EQ(page.LogLinInputHint, "Enter voltage in V");
   EXPECT_EQ(page.Refl2Err.Caption, "");

@@ -13,20 +13,20 @@
 namespace sparvik {
 namespace {
 
-using test::Field;
-using test::StartedMismatchPage;
+using test::field;
+using test::startedMismatchPage;
 
 // In the page's top-down order: max. SWR, max. phase error, lower and upper loss limit.
 using Panels = std::array<std::string, 4>;
 constexpr std::array<const char*, 4> kPanelNames = {"MaxSWRText", "MaxPhaseText", "MaxMisLowText",
                                                     "MaxMisUprText"};
 
-Panels PanelsOf(const MismatchPage& p) {
+Panels panelsOf(const MismatchPage& p) {
   return {p.MaxSWRText, p.MaxPhaseText, p.MaxMisLowText, p.MaxMisUprText};
 }
 
-void ExpectPanels(const MismatchPage& page, const Panels& expected) {
-  const Panels actual = PanelsOf(page);
+void expectPanels(const MismatchPage& page, const Panels& expected) {
+  const Panels actual = panelsOf(page);
   for (std::size_t i = 0; i < actual.size(); ++i)
     EXPECT_EQ(actual[i], expected[i]) << "panel " << kPanelNames[i];
 }
@@ -34,8 +34,8 @@ void ExpectPanels(const MismatchPage& page, const Panels& expected) {
 using MismatchPageTest = test::PageTest;
 
 TEST_F(MismatchPageTest, StartUpShowsTheDefaultsWithTheirLeadingBlanks) {
-  const MismatchPage page = StartedMismatchPage();
-  ExpectPanels(page, {"     7.813", "    12.930", "    -2.200", "     1.754"});
+  const MismatchPage page = startedMismatchPage();
+  expectPanels(page, {"     7.813", "    12.930", "    -2.200", "     1.754"});
   EXPECT_EQ(page.MLUnit1, "dB");
   EXPECT_EQ(page.MLUnit2, "dB");
   EXPECT_EQ(page.Mis1InputHint, "Enter first mismatch loss");
@@ -59,24 +59,24 @@ class MismatchRunTest : public test::PageTestWithParam<RunRow> {};
 
 TEST_P(MismatchRunTest, WritesAllFourPanels) {
   const RunRow& row = GetParam();
-  MismatchPage page = StartedMismatchPage();
+  MismatchPage page = startedMismatchPage();
   page.ParmChoice2 = row.choice;
   page.Mis1Input = row.first;
   page.Mis2Input = row.second;
   page.Mis1InputChange();
-  ExpectPanels(page, row.panels);
+  expectPanels(page, row.panels);
   EXPECT_EQ(rfmath::MathError, row.mathError);
   EXPECT_EQ(page.Refl1Err.Caption, row.mathError ? "Math Error" : "");
 }
 
 TEST_P(MismatchRunTest, SwappingTheInputsGivesTheSameTexts) {
   const RunRow& row = GetParam();
-  MismatchPage page = StartedMismatchPage();
+  MismatchPage page = startedMismatchPage();
   page.ParmChoice2 = row.choice;
   page.Mis1Input = row.second;
   page.Mis2Input = row.first;
   page.Mis1InputChange();
-  ExpectPanels(page, row.panels);
+  expectPanels(page, row.panels);
   EXPECT_EQ(page.Refl1Err.Caption, row.mathError ? "Math Error" : "");
 }
 
@@ -85,51 +85,51 @@ const RunRow kRunRows[] = {
      0,
      "1.1",
      "1.1",
-     {Field("7.813"), Field("12.930"), Field("-2.200"), Field("1.754")},
+     {field("7.813"), field("12.930"), field("-2.200"), field("1.754")},
      false},
     {"StandingWaveRatios",
      3,
      "1.5",
      "2",
-     {Field("3.000"), Field("3.823"), Field("-0.599"), Field("0.561")},
+     {field("3.000"), field("3.823"), field("-0.599"), field("0.561")},
      false},
     {"ReflectionCoefficients",
      1,
      "0.5",
      "0.5",
-     {Field("9.000"), Field("14.478"), Field("-2.499"), Field("1.938")},
+     {field("9.000"), field("14.478"), field("-2.499"), field("1.938")},
      false},
     {"MatchedFirst",
      1,
      "0",
      "0.5",
-     {Field("3.000"), Field("0.000"), Field("0.000"), Field("0.000")},
+     {field("3.000"), field("0.000"), field("0.000"), field("0.000")},
      false},
     {"ReturnLosses",
      2,
      "20",
      "6",
-     {Field("3.678"), Field("2.873"), Field("-0.447"), Field("0.425")},
+     {field("3.678"), field("2.873"), field("-0.447"), field("0.425")},
      false},
     // A product of the coefficients above one: no phase and no lower limit.
     {"ProductAboveOne",
      1,
      "0.5",
      "2.5",
-     {Field("-7.000"), Field("0.000"), Field("0.000"), Field("7.044")},
+     {field("-7.000"), field("0.000"), field("0.000"), field("7.044")},
      true},
     // An infinite standing wave ratio of a coefficient of one is an error here too.
     {"ReflectionCoefficientOne",
      1,
      "1",
      "0.9",
-     {"189981.000", Field("64.158"), Field("-20.000"), Field("5.575")},
+     {"189981.000", field("64.158"), field("-20.000"), field("5.575")},
      true},
     {"NegativeMismatchLoss",
      0,
      "-1",
      "1.1",
-     {Field("2.795"), Field("0.000"), Field("0.000"), Field("0.000")},
+     {field("2.795"), field("0.000"), field("0.000"), field("0.000")},
      true},
 };
 
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Indices, SetMLInputUnitTest, ::testing::ValuesIn(kUnitR
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MismatchPageTest, ChangingOnlyTheQuantityReinterpretsBothTexts) {
-  MismatchPage page = StartedMismatchPage();
+  MismatchPage page = startedMismatchPage();
   page.ParmChoice2 = 3;
   page.Mis1InputChange();
   EXPECT_EQ(page.MLUnit1, ": 1");
@@ -182,7 +182,7 @@ TEST_F(MismatchPageTest, ChangingOnlyTheQuantityReinterpretsBothTexts) {
   EXPECT_EQ(page.Mis1InputHint, "Enter first standing wave ratio");
   EXPECT_EQ(page.Mis2InputHint, "Enter second standing wave ratio");
   // Two ratios of 1.1: RC 0.0476 each.
-  ExpectPanels(page, {Field("1.210"), Field("0.130"), Field("-0.020"), Field("0.020")});
+  expectPanels(page, {field("1.210"), field("0.130"), field("-0.020"), field("0.020")});
 }
 
 struct NoNumberRow {
@@ -197,15 +197,15 @@ class MismatchNoNumberTest : public test::PageTestWithParam<NoNumberRow> {};
 
 // The second input is treated as the first: the user sees why nothing was computed.
 TEST_P(MismatchNoNumberTest, OnlyTheErrorPanelChangesAndANumberClearsItAgain) {
-  MismatchPage page = StartedMismatchPage();
-  const Panels before = PanelsOf(page);
+  MismatchPage page = startedMismatchPage();
+  const Panels before = panelsOf(page);
 
   // The units and hints follow the new choice before the texts are read.
   page.ParmChoice2 = 1;
   page.Mis1Input = GetParam().first;
   page.Mis2Input = GetParam().second;
   page.Mis1InputChange();
-  ExpectPanels(page, before);
+  expectPanels(page, before);
   EXPECT_EQ(page.MLUnit1, "");
   EXPECT_EQ(page.MLUnit2, "");
   EXPECT_EQ(page.Mis1InputHint, "Enter first refletion coefficient");
@@ -217,7 +217,7 @@ TEST_P(MismatchNoNumberTest, OnlyTheErrorPanelChangesAndANumberClearsItAgain) {
   page.Mis1Input = "1.1";
   page.Mis2Input = "1.1";
   page.Mis1InputChange();
-  ExpectPanels(page, before);
+  expectPanels(page, before);
   EXPECT_FALSE(rfmath::MathError);
   EXPECT_EQ(page.Refl1Err.Caption, "");
 }
@@ -235,17 +235,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, MismatchNoNumberTest, ::testing::ValuesIn(kNoNum
 class MismatchNoQuantityTest : public test::PageTestWithParam<int> {};
 
 TEST_P(MismatchNoQuantityTest, ClearsTheErrorAndChangesNothingElse) {
-  MismatchPage page = StartedMismatchPage();
+  MismatchPage page = startedMismatchPage();
   page.ParmChoice2 = 2;
   page.Mis1Input = "abc";
   page.Mis1InputChange();
   ASSERT_EQ(page.Refl1Err.Caption, "Math Error");
-  const Panels before = PanelsOf(page);
+  const Panels before = panelsOf(page);
 
   page.ParmChoice2 = GetParam();
   page.Mis1Input = "20";
   page.Mis1InputChange();
-  ExpectPanels(page, before);
+  expectPanels(page, before);
   EXPECT_EQ(page.MLUnit1, "dB");
   EXPECT_EQ(page.Mis1InputHint, "Enter first return loss");
   EXPECT_FALSE(rfmath::MathError);
@@ -269,10 +269,10 @@ class MismatchFaultTest : public test::PageTestWithParam<FaultRow> {};
 // Every failure here comes before the first panel is written (the phase error goes first).
 TEST_P(MismatchFaultTest, ChangesNoPanelAndLeavesTheErrorPanelBlank) {
   const FaultRow& row = GetParam();
-  MismatchPage page = StartedMismatchPage();
+  MismatchPage page = startedMismatchPage();
   page.Mis1Input = "no number";
   page.Mis1InputChange();  // the panel shows an error, so its clearing shows
-  const Panels before = PanelsOf(page);
+  const Panels before = panelsOf(page);
 
   page.ParmChoice2 = row.choice;
   page.Mis1Input = row.first;
@@ -283,7 +283,7 @@ TEST_P(MismatchFaultTest, ChangesNoPanelAndLeavesTheErrorPanelBlank) {
   } catch (const rfmath::FpFault& fault) {
     EXPECT_EQ(fault.kind(), row.kind);
   }
-  ExpectPanels(page, before);
+  expectPanels(page, before);
   EXPECT_EQ(page.Refl1Err.Caption, "");
   MismatchPage labels;
   labels.SetMLInputUnit(row.choice);

@@ -20,13 +20,13 @@ namespace sparvik::test {
 // program's own start values and leaves them so for the next one.
 class SharedStateGuard {
  public:
-  SharedStateGuard() { Reset(); }
-  ~SharedStateGuard() { Reset(); }
+  SharedStateGuard() { reset(); }
+  ~SharedStateGuard() { reset(); }
   SharedStateGuard(const SharedStateGuard&) = delete;
   SharedStateGuard& operator=(const SharedStateGuard&) = delete;
 
  private:
-  static void Reset() {
+  static void reset() {
     rfmath::MathError = false;
     DecimalPlaces = 3;
   }
@@ -44,7 +44,7 @@ class PageTestWithParam : public ::testing::TestWithParam<Row> {
 };
 
 // A number as its result panel shows it: right-aligned in ten characters.
-inline std::string Field(std::string_view number) {
+inline std::string field(std::string_view number) {
   std::string text(number.size() < 10 ? 10 - number.size() : 0, ' ');
   text += number;
   return text;
@@ -53,7 +53,7 @@ inline std::string Field(std::string_view number) {
 // The edit change rule: assigning a different text runs the change handler once, assigning the
 // text the edit already holds runs nothing.
 template <class Page>
-void AssignEdit(Page& page, std::string Page::*edit, std::string_view text,
+void assignEdit(Page& page, std::string Page::*edit, std::string_view text,
                 void (Page::*handler)()) {
   if (page.*edit == text) return;
   page.*edit = text;
@@ -62,38 +62,38 @@ void AssignEdit(Page& page, std::string Page::*edit, std::string_view text,
 
 // The panel's message is only set at the end of the window's creation; until then showing the
 // error would show an empty text.
-inline void ArmErrorPanel(TErrPanel& panel) {
+inline void armErrorPanel(TErrPanel& panel) {
   panel.SetErrorMessage("Math Error");
   panel.ClearErrorMessage();
 }
 
 // Each page after start-up with the default inputs, the way the window's creation fills it.
-inline ReturnLossPage StartedReturnLossPage() {
+inline ReturnLossPage startedReturnLossPage() {
   ReturnLossPage page;
   page.ParmChoice = 0;
-  AssignEdit(page, &ReturnLossPage::InputNum, "1.1", &ReturnLossPage::InputNumChange);
-  AssignEdit(page, &ReturnLossPage::CouplerDirect, "30", &ReturnLossPage::InputNumChange);
+  assignEdit(page, &ReturnLossPage::InputNum, "1.1", &ReturnLossPage::InputNumChange);
+  assignEdit(page, &ReturnLossPage::CouplerDirect, "30", &ReturnLossPage::InputNumChange);
   page.InputNumChange();
-  ArmErrorPanel(page.Refl0Err);
+  armErrorPanel(page.Refl0Err);
   return page;
 }
 
-inline MismatchPage StartedMismatchPage() {
+inline MismatchPage startedMismatchPage() {
   MismatchPage page;
   page.ParmChoice2 = 0;
-  AssignEdit(page, &MismatchPage::Mis1Input, "1.1", &MismatchPage::Mis1InputChange);
-  AssignEdit(page, &MismatchPage::Mis2Input, "1.1", &MismatchPage::Mis1InputChange);
-  ArmErrorPanel(page.Refl1Err);
+  assignEdit(page, &MismatchPage::Mis1Input, "1.1", &MismatchPage::Mis1InputChange);
+  assignEdit(page, &MismatchPage::Mis2Input, "1.1", &MismatchPage::Mis1InputChange);
+  armErrorPanel(page.Refl1Err);
   return page;
 }
 
-inline LogLinPage StartedLogLinPage() {
+inline LogLinPage startedLogLinPage() {
   LogLinPage page;
   page.InputUnits = 0;
-  AssignEdit(page, &LogLinPage::LogLinInput, "1.1", &LogLinPage::LogLinInputChange);
+  assignEdit(page, &LogLinPage::LogLinInput, "1.1", &LogLinPage::LogLinInputChange);
   page.InputUnits = 0;
   page.LogLinInputChange();
-  ArmErrorPanel(page.Refl2Err);
+  armErrorPanel(page.Refl2Err);
   return page;
 }
 

@@ -14,7 +14,7 @@
 
 namespace sparvik::pdf_test {
 
-inline QString Run(const char* program, const QStringList& arguments) {
+inline QString run(const char* program, const QStringList& arguments) {
   QProcess process;
   process.start(QString::fromUtf8(program), arguments);
   if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
@@ -26,25 +26,25 @@ inline QString Run(const char* program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-inline int PageCount(const QString& pdf) {
-  const QString info = Run(PDFINFO, {pdf});
+inline int pageCount(const QString& pdf) {
+  const QString info = run(PDFINFO, {pdf});
   const QRegularExpressionMatch match =
       QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
           .match(info);
   return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-inline std::string RightTrimmed(std::string line) {
+inline std::string rightTrimmed(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }
 
 // The lines that print something, without trailing blanks: vertical gaps in a PDF are not
 // lines of text, so blank lines are compared through the positions instead.
-inline std::vector<std::string> NonBlank(const std::vector<std::string>& lines) {
+inline std::vector<std::string> nonBlank(const std::vector<std::string>& lines) {
   std::vector<std::string> kept;
   for (const std::string& line : lines) {
-    std::string text = RightTrimmed(line);
+    std::string text = rightTrimmed(line);
     text.erase(0, text.find_first_not_of('\f'));
     if (!text.empty()) kept.push_back(text);
   }
@@ -52,8 +52,8 @@ inline std::vector<std::string> NonBlank(const std::vector<std::string>& lines) 
 }
 
 // The text of each page, on a grid of charWidth points, without the printable area's margin.
-inline std::vector<std::vector<std::string>> PageLines(const QString& pdf, double charWidth) {
-  const QString text = Run(PDFTOTEXT, {QStringLiteral("-fixed"), QString::number(charWidth, 'f', 6),
+inline std::vector<std::vector<std::string>> pageLines(const QString& pdf, double charWidth) {
+  const QString text = run(PDFTOTEXT, {QStringLiteral("-fixed"), QString::number(charWidth, 'f', 6),
                                        pdf, QStringLiteral("-")});
   QStringList pages = text.split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();  // after the last
@@ -61,7 +61,7 @@ inline std::vector<std::vector<std::string>> PageLines(const QString& pdf, doubl
   for (const QString& page : pages) {
     std::vector<std::string> lines;
     for (const QString& line : page.split(QLatin1Char('\n'))) {
-      const std::string kept = RightTrimmed(line.toStdString());
+      const std::string kept = rightTrimmed(line.toStdString());
       if (!kept.empty()) lines.push_back(kept);
     }
     std::size_t indent = std::string::npos;
@@ -80,8 +80,8 @@ struct Word {
 };
 
 // Every word of the document with its place in points from the paper's top-left corner.
-inline std::vector<Word> Words(const QString& pdf) {
-  const QString html = Run(PDFTOTEXT, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+inline std::vector<Word> wordsOf(const QString& pdf) {
+  const QString html = run(PDFTOTEXT, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
   const QRegularExpression word(
       QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
                      "yMax=\"[0-9.]+\">([^<]*)</word>"));

@@ -27,10 +27,10 @@
 namespace sparvik {
 namespace {
 
-using pdf_test::NonBlank;
-using pdf_test::PageCount;
-using pdf_test::PageLines;
-using pdf_test::Words;
+using pdf_test::nonBlank;
+using pdf_test::pageCount;
+using pdf_test::pageLines;
+using pdf_test::wordsOf;
 
 class PrinterTextFileTest : public ::testing::Test {
  protected:
@@ -39,7 +39,7 @@ class PrinterTextFileTest : public ::testing::Test {
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setPageSize(QPageSize(QPageSize::A4));
     printer_.setPageOrientation(QPageLayout::Portrait);
-    font_ = PrinterFont();
+    font_ = printerFont();
     const QFontMetricsF metrics(font_, &printer_);
     // The columns of the read-back text only mean something in a fixed-pitch font.
     ASSERT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
@@ -51,29 +51,29 @@ class PrinterTextFileTest : public ::testing::Test {
   }
 
   // A fresh PDF file on the printer; the name tells the tests apart in a failure.
-  QString Target(const char* name) {
+  QString target(const char* name) {
     path_ = dir_.filePath(QLatin1String(name) + QStringLiteral(".pdf"));
     printer_.setOutputFileName(path_);
     return path_;
   }
 
-  void Print(const char* name, const std::vector<std::string>& lines) {
-    Target(name);
+  void print(const char* name, const std::vector<std::string>& lines) {
+    target(name);
     PrinterTextFile file(printer_, font_);
-    file.Open();
-    for (const std::string& line : lines) file.WriteLine(line);
-    file.Close();
+    file.open();
+    for (const std::string& line : lines) file.writeLine(line);
+    file.close();
   }
 
-  double CharWidthPoints() const { return advance_ * 72.0 / printer_.resolution(); }
+  double charWidthPoints() const { return advance_ * 72.0 / printer_.resolution(); }
   std::vector<std::vector<std::string>> Pages() const {
-    return PageLines(path_, CharWidthPoints());
+    return pageLines(path_, charWidthPoints());
   }
-  double Points(int devicePixels) const { return devicePixels * 72.0 / printer_.resolution(); }
+  double points(int devicePixels) const { return devicePixels * 72.0 / printer_.resolution(); }
 
   // Text lines that fit the first page before the rule breaks it: the smallest n for which the
   // next line would start below the page height less two lines.
-  int TextLinesPerPage() const {
+  int textLinesPerPage() const {
     int n = 1;
     while (n * textLine_ <= printer_.height() - 2 * textLine_) ++n;
     return n;
@@ -104,7 +104,7 @@ struct ComputedPages {
     logLin.LogLinInputChange();
   }
   std::vector<std::string> Report(bool separate) const {
-    return BuildReport(returnLoss, mismatch, logLin, ConstantsList,
+    return buildReport(returnLoss, mismatch, logLin, ConstantsList,
                        ReportSelection{true, true, true, true, separate});
   }
 };
@@ -112,35 +112,35 @@ struct ComputedPages {
 TEST_F(PrinterTextFileTest, CombinedReportIsOneDocumentHoldingTheReportsText) {
   const ComputedPages pages;
   const std::vector<std::string> report = pages.Report(false);
-  Print("combined", report);
+  print("combined", report);
   const auto printed = Pages();
   // 82 lines run on: more than one page holds, fewer than one page per section.
-  EXPECT_EQ(PageCount(path_), 2);
+  EXPECT_EQ(pageCount(path_), 2);
   ASSERT_EQ(printed.size(), 2U);
   std::vector<std::string> all;
   for (const auto& page : printed) all.insert(all.end(), page.begin(), page.end());
   // Every character in its column: the results line up in the default font.
-  EXPECT_EQ(all, NonBlank(report));
+  EXPECT_EQ(all, nonBlank(report));
 }
 
 TEST_F(PrinterTextFileTest, SeparateReportStartsEverySectionOnItsOwnPage) {
   const ComputedPages pages;
-  Print("separate", pages.Report(true));
-  ASSERT_EQ(PageCount(path_), 4);
+  print("separate", pages.Report(true));
+  ASSERT_EQ(pageCount(path_), 4);
   const auto printed = Pages();
   ASSERT_EQ(printed.size(), 4U);
-  EXPECT_EQ(printed[0], NonBlank(ReturnLossSection(pages.returnLoss)));
-  EXPECT_EQ(printed[1], NonBlank(MismatchSection(pages.mismatch)));
-  EXPECT_EQ(printed[2], NonBlank(LogLinSection(pages.logLin)));
-  EXPECT_EQ(printed[3], NonBlank(ConstantsSection(ConstantsList)));
+  EXPECT_EQ(printed[0], nonBlank(ReturnLossSection(pages.returnLoss)));
+  EXPECT_EQ(printed[1], nonBlank(MismatchSection(pages.mismatch)));
+  EXPECT_EQ(printed[2], nonBlank(LogLinSection(pages.logLin)));
+  EXPECT_EQ(printed[3], nonBlank(ConstantsSection(ConstantsList)));
 }
 
 TEST_F(PrinterTextFileTest, LongReportBreaksWhereTheRuleSays) {
-  const int perPage = TextLinesPerPage();
+  const int perPage = textLinesPerPage();
   std::vector<std::string> lines;
   for (int i = 1; i <= 2 * perPage + 1; ++i) lines.push_back("Line " + std::to_string(i));
-  Print("long", lines);
-  ASSERT_EQ(PageCount(path_), 3);
+  print("long", lines);
+  ASSERT_EQ(pageCount(path_), 3);
   const auto printed = Pages();
   ASSERT_EQ(printed.size(), 3U);
   EXPECT_EQ(printed[0].front(), "Line 1");
@@ -150,9 +150,9 @@ TEST_F(PrinterTextFileTest, LongReportBreaksWhereTheRuleSays) {
 }
 
 TEST_F(PrinterTextFileTest, ExactlyFullPageLeavesNoEmptyPageBehind) {
-  std::vector<std::string> lines(static_cast<std::size_t>(TextLinesPerPage()), "full");
-  Print("full", lines);
-  EXPECT_EQ(PageCount(path_), 1);
+  std::vector<std::string> lines(static_cast<std::size_t>(textLinesPerPage()), "full");
+  print("full", lines);
+  EXPECT_EQ(pageCount(path_), 1);
 }
 
 TEST_F(PrinterTextFileTest, EmptyLinesAdvanceByTheFontHeightAlone) {
@@ -161,13 +161,13 @@ TEST_F(PrinterTextFileTest, EmptyLinesAdvanceByTheFontHeightAlone) {
   while (blanks * emptyLine_ <= printer_.height() - 2 * textLine_) ++blanks;
   std::vector<std::string> lines(static_cast<std::size_t>(blanks - 1), "");
   lines.push_back("still on the first page");
-  Print("blanks-fit", lines);
-  EXPECT_EQ(PageCount(path_), 1);
+  print("blanks-fit", lines);
+  EXPECT_EQ(pageCount(path_), 1);
 
   lines.assign(static_cast<std::size_t>(blanks), "");
   lines.push_back("first on the second page");
-  Print("blanks-break", lines);
-  EXPECT_EQ(PageCount(path_), 2);
+  print("blanks-break", lines);
+  EXPECT_EQ(pageCount(path_), 2);
   const auto printed = Pages();
   ASSERT_EQ(printed.size(), 2U);
   EXPECT_TRUE(printed[0].empty());
@@ -175,11 +175,11 @@ TEST_F(PrinterTextFileTest, EmptyLinesAdvanceByTheFontHeightAlone) {
 }
 
 TEST_F(PrinterTextFileTest, LineAdvanceIsTextHeightPlusTwoPixels) {
-  Print("advance", {"A", "B", "", "C"});
-  const auto words = Words(path_);
+  print("advance", {"A", "B", "", "C"});
+  const auto words = wordsOf(path_);
   ASSERT_EQ(words.size(), 3U);
-  EXPECT_NEAR(words[1].yMin - words[0].yMin, Points(textLine_), 0.01);
-  EXPECT_NEAR(words[2].yMin - words[1].yMin, Points(textLine_ + emptyLine_), 0.01);
+  EXPECT_NEAR(words[1].yMin - words[0].yMin, points(textLine_), 0.01);
+  EXPECT_NEAR(words[2].yMin - words[1].yMin, points(textLine_ + emptyLine_), 0.01);
   // Drawn from the top-left corner of the printable area: the margin is the printer's own.
   const QRectF paper = printer_.paperRect(QPrinter::Point);
   const QRectF area = printer_.pageRect(QPrinter::Point);
@@ -198,8 +198,8 @@ void PrintTo(const FeedRow& row, std::ostream* out) { *out << row.name; }
 class FormFeedTest : public PrinterTextFileTest, public ::testing::WithParamInterface<FeedRow> {};
 
 TEST_P(FormFeedTest, FormFeedStartsAPage) {
-  Print(GetParam().name, GetParam().lines);
-  EXPECT_EQ(PageCount(path_), static_cast<int>(GetParam().pages.size()));
+  print(GetParam().name, GetParam().lines);
+  EXPECT_EQ(pageCount(path_), static_cast<int>(GetParam().pages.size()));
   EXPECT_EQ(Pages(), GetParam().pages);
 }
 
@@ -227,7 +227,7 @@ class TabTest : public PrinterTextFileTest, public ::testing::WithParamInterface
 
 TEST_P(TabTest, TabGoesToTheNextMultipleOfEightCharacters) {
   // The bar marks the left edge, so leading blanks are not taken for the margin.
-  Print(GetParam().name, {"|", GetParam().line});
+  print(GetParam().name, {"|", GetParam().line});
   const auto printed = Pages();
   ASSERT_EQ(printed.size(), 1U);
   EXPECT_EQ(printed[0], (std::vector<std::string>{"|", GetParam().printed}));
@@ -243,22 +243,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, TabTest,
 TEST_F(PrinterTextFileTest, OverLongLineContinuesOnTheNextLine) {
   const int perLine = static_cast<int>(std::floor(printer_.width() / advance_));
   const std::string line = std::string(static_cast<std::size_t>(perLine + 10), 'W') + "END";
-  Print("wrap", {line, "next"});
+  print("wrap", {line, "next"});
   const auto printed = Pages();
   ASSERT_EQ(printed.size(), 1U);
   const std::vector<std::string> expected = {std::string(static_cast<std::size_t>(perLine), 'W'),
                                              std::string(10, 'W') + "END", "next"};
   EXPECT_EQ(printed[0], expected);
   // The continuation is a line of text like any other.
-  const auto words = Words(path_);
+  const auto words = wordsOf(path_);
   ASSERT_EQ(words.size(), 3U);
-  EXPECT_NEAR(words[1].yMin - words[0].yMin, Points(textLine_), 0.01);
+  EXPECT_NEAR(words[1].yMin - words[0].yMin, points(textLine_), 0.01);
 }
 
 TEST_F(PrinterTextFileTest, TabPastTheRightEdgeContinuesOnTheNextLine) {
   const int perLine = static_cast<int>(std::floor(printer_.width() / advance_));
   const int stop = perLine / 8 * 8;  // the last tab stop on the page
-  Print("tab-wrap", {std::string(static_cast<std::size_t>(stop), 'x') + "\tX"});
+  print("tab-wrap", {std::string(static_cast<std::size_t>(stop), 'x') + "\tX"});
   const auto printed = Pages();
   ASSERT_EQ(printed.size(), 1U);
   ASSERT_EQ(printed[0].size(), 2U);
@@ -266,21 +266,21 @@ TEST_F(PrinterTextFileTest, TabPastTheRightEdgeContinuesOnTheNextLine) {
 }
 
 TEST_F(PrinterTextFileTest, OpenAndCloseAloneGiveOneEmptyPage) {
-  Print("empty", {});
-  EXPECT_EQ(PageCount(path_), 1);
+  print("empty", {});
+  EXPECT_EQ(pageCount(path_), 1);
   const auto printed = Pages();
   ASSERT_EQ(printed.size(), 1U);
   EXPECT_TRUE(printed[0].empty());
 }
 
 TEST_F(PrinterTextFileTest, TextWithoutALineEndIsPrintedOnClose) {
-  Target("tail");
+  target("tail");
   PrinterTextFile file(printer_, font_);
-  file.Open();
-  file.WriteLine("first");
-  file.Write("second, ");
-  file.Write("unfinished");
-  file.Close();
+  file.open();
+  file.writeLine("first");
+  file.write("second, ");
+  file.write("unfinished");
+  file.close();
   EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{{"first", "second, unfinished"}}));
 }
 
@@ -288,43 +288,43 @@ TEST_F(PrinterTextFileTest, FailedOpenReportsAndLeavesThePrinterUsable) {
   printer_.setOutputFileName(dir_.filePath(QStringLiteral("no-such-dir/x.pdf")));
   {
     PrinterTextFile file(printer_, font_);
-    EXPECT_THROW(file.Open(), std::runtime_error);
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_THROW(file.WriteLine("nowhere"), std::logic_error);
+    EXPECT_THROW(file.open(), std::runtime_error);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_THROW(file.writeLine("nowhere"), std::logic_error);
   }
   EXPECT_NE(printer_.printerState(), QPrinter::Active);
-  Print("after-failure", {"printed"});
+  print("after-failure", {"printed"});
   EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{{"printed"}}));
 }
 
 TEST_F(PrinterTextFileTest, DocumentLeftOpenByAFailureIsEnded) {
   // A failure between Open and Close leaves by an exception; the file must not leave the
   // printer busy. The PDF engine cannot cancel, so the document ends with what it holds.
-  Target("abandoned");
+  target("abandoned");
   try {
     PrinterTextFile file(printer_, font_);
-    file.Open();
-    file.WriteLine("written before the failure");
+    file.open();
+    file.writeLine("written before the failure");
     throw std::runtime_error("failure");
   } catch (const std::runtime_error&) {
   }
   EXPECT_NE(printer_.printerState(), QPrinter::Active);
   EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{{"written before the failure"}}));
-  Print("after-abandon", {"next job"});
+  print("after-abandon", {"next job"});
   EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{{"next job"}}));
 }
 
 TEST_F(PrinterTextFileTest, BiggerFontGivesFewerLinesPerPage) {
   // The font decides the layout: twice the size, about half the lines on a page.
-  const int small = TextLinesPerPage();
+  const int small = textLinesPerPage();
   font_.setPointSizeF(font_.pointSizeF() * 2);
   const QFontMetrics whole(font_, &printer_);
   textLine_ = whole.height() + 2;
-  const int big = TextLinesPerPage();
+  const int big = textLinesPerPage();
   EXPECT_LT(big, small * 2 / 3);
   std::vector<std::string> lines(static_cast<std::size_t>(big + 1), "big");
-  Print("big-font", lines);
-  EXPECT_EQ(PageCount(path_), 2);
+  print("big-font", lines);
+  EXPECT_EQ(pageCount(path_), 2);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The return loss page after "1.1" dB of mismatch loss with a 30 dB coupler, 3 decimals.
-ReturnLossPage ComputedReturnLoss() {
+ReturnLossPage computedReturnLoss() {
   ReturnLossPage page;
   page.ParmChoice = 0;
   page.InputNum = "1.1";
@@ -41,7 +41,7 @@ ReturnLossPage ComputedReturnLoss() {
   return page;
 }
 
-MismatchPage ComputedMismatch() {
+MismatchPage computedMismatch() {
   MismatchPage page;
   page.ParmChoice2 = 0;
   page.Mis1Input = "1.1";
@@ -56,7 +56,7 @@ MismatchPage ComputedMismatch() {
 }
 
 // 1.1 in "dB": the ratio group, without a second logarithmic row.
-LogLinPage RatioLogLin() {
+LogLinPage ratioLogLin() {
   LogLinPage page;
   page.InputUnits = 0;
   page.LogLinInput = "1.1";
@@ -77,7 +77,7 @@ LogLinPage RatioLogLin() {
 }
 
 // 0 in "dBm": the milliwatt group, with all four rows.
-LogLinPage MilliwattLogLin() {
+LogLinPage milliwattLogLin() {
   LogLinPage page;
   page.InputUnits = 1;
   page.LogLinInput = "0";
@@ -114,11 +114,11 @@ TEST(ReturnLossSection, ComputedPageLineByLine) {
       "Reflection Coefficient          0.473            0.434            0.512",
       "Standing Wave Ratio             2.795 :1         2.536 :1         3.096 :1",
   };
-  EXPECT_EQ(ReturnLossSection(ComputedReturnLoss()), expected);
+  EXPECT_EQ(ReturnLossSection(computedReturnLoss()), expected);
 }
 
 TEST(ReturnLossSection, ResultsLineUpInColumns) {
-  const ReturnLossPage page = ComputedReturnLoss();
+  const ReturnLossPage page = computedReturnLoss();
   const Lines lines = ReturnLossSection(page);
   ASSERT_EQ(lines.size(), 14U);
   EXPECT_EQ(lines[9].size(), 74U);
@@ -147,7 +147,7 @@ void PrintTo(const ItemRow& row, std::ostream* out) { *out << row.name; }
 class ReturnLossItem : public ::testing::TestWithParam<ItemRow> {};
 
 TEST_P(ReturnLossItem, FillsTheItemToTwenty) {
-  ReturnLossPage page = ComputedReturnLoss();
+  ReturnLossPage page = computedReturnLoss();
   page.ParmChoice = GetParam().parmChoice;
   EXPECT_EQ(ReturnLossSection(page)[6], GetParam().line7);
 }
@@ -178,11 +178,11 @@ TEST(MismatchSection, ComputedPageLineByLine) {
       "Max Phase Error           = +/-     12.930 degrees",
       "Max Mismatch Error Limits =     -2.200 dB ,       1.754 dB",
   };
-  EXPECT_EQ(MismatchSection(ComputedMismatch()), expected);
+  EXPECT_EQ(MismatchSection(computedMismatch()), expected);
 }
 
 TEST(MismatchSection, NumberedItemIsFilledToTwentySix) {
-  MismatchPage page = ComputedMismatch();
+  MismatchPage page = computedMismatch();
   page.ParmChoice2 = 3;
   page.MLUnit1 = ": 1";
   page.MLUnit2 = ": 1";
@@ -197,7 +197,7 @@ TEST(MismatchSection, NumberedItemIsFilledToTwentySix) {
 }
 
 // 1 in "Volts": the watt group, whose second logarithmic row is dBV.
-LogLinPage WattLogLin() {
+LogLinPage wattLogLin() {
   LogLinPage page;
   page.InputUnits = 9;
   page.LogLinInput = "1";
@@ -234,7 +234,7 @@ TEST_P(LogLinGroup, LineByLine) {
 
 const Lines kLogLinOpening = {"", "", "", "Log <-> Linear Converter", "", ""};
 
-Lines Opened(Lines body) {
+Lines opened(Lines body) {
   body.insert(body.begin(), kLogLinOpening.begin(), kLogLinOpening.end());
   return body;
 }
@@ -244,25 +244,25 @@ Lines Opened(Lines body) {
 INSTANTIATE_TEST_SUITE_P(
     Units, LogLinGroup,
     ::testing::Values(
-        LogLinRow{"RatioGroup", RatioLogLin,
-                  Opened({"dB            = 1.1 dB", "", "dB            =      1.100 dB",
+        LogLinRow{"RatioGroup", ratioLogLin,
+                  opened({"dB            = 1.1 dB", "", "dB            =      1.100 dB",
                           "Power Ratio   =      1.288 ", "Voltage Ratio =      1.135 "})},
-        LogLinRow{"MilliwattGroup", MilliwattLogLin,
-                  Opened({"dBm           = 0 dBm", "", "dBm           =      0.000 dBm",
+        LogLinRow{"MilliwattGroup", milliwattLogLin,
+                  opened({"dBm           = 0 dBm", "", "dBm           =      0.000 dBm",
                           "dBuV            =    113.000 dBuV", "Milliwatts    =      1.000 mW",
                           "Microvolts    = 446683.592 uV"})},
-        LogLinRow{"WattGroup", WattLogLin,
-                  Opened({"Volts         = 1 V", "", "dBW           =    -23.000 dBW",
+        LogLinRow{"WattGroup", wattLogLin,
+                  opened({"Volts         = 1 V", "", "dBW           =    -23.000 dBW",
                           "dBV             =      0.000 dBV", "Watts         =      0.005 W",
                           "Volts         =      1.000 V"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogLinSection, RowFollowsItsLabelNotTheUnitGroup) {
   // Only the label decides: a panel with text but an empty label is still left out.
-  LogLinPage page = MilliwattLogLin();
+  LogLinPage page = milliwattLogLin();
   page.dBu_box_label.clear();
   EXPECT_EQ(LogLinSection(page).size(), 11U);
-  page = RatioLogLin();
+  page = ratioLogLin();
   page.dBu_box_label = "dBV";
   const Lines lines = LogLinSection(page);
   ASSERT_EQ(lines.size(), 12U);
@@ -270,7 +270,7 @@ TEST(LogLinSection, RowFollowsItsLabelNotTheUnitGroup) {
 }
 
 TEST(LogLinSection, ItemBeyondTheUnitsIsEmpty) {
-  LogLinPage page = RatioLogLin();
+  LogLinPage page = ratioLogLin();
   page.InputUnits = 10;
   EXPECT_EQ(LogLinSection(page)[6], "              = 1.1 dB");
   page.InputUnits = -1;
@@ -294,7 +294,7 @@ TEST(ConstantsSection, EmptyListStillHasItsFrame) {
 TEST(Report, PrintsPanelsAsTheyStand) {
   // An input error leaves the results of the previous run on the panels, and an empty panel is
   // printed empty: the report copies, it never computes.
-  ReturnLossPage page = ComputedReturnLoss();
+  ReturnLossPage page = computedReturnLoss();
   page.InputNum = "1.1x";
   page.Refl0Err.Caption = "Math Error";
   page.RL_low = "";
@@ -323,7 +323,7 @@ TEST(Report, HandlerLeftoverAfterInputErrorIsPrinted) {
 
 // Every line is a short string: whatever goes past the 255th character is cut off.
 TEST(Report, LongInputCutsTheLineAt255) {
-  ReturnLossPage page = ComputedReturnLoss();
+  ReturnLossPage page = computedReturnLoss();
   page.InputNum = std::string(300, '9');
   page.CouplerDirect = std::string(240, '3');
   const Lines lines = ReturnLossSection(page);
@@ -344,9 +344,9 @@ TEST(Report, LongInputCutsTheLineAt255) {
 
 TEST(Report, EverySectionCutsItsLines) {
   const std::string huge(400, 'x');
-  MismatchPage mismatch = ComputedMismatch();
+  MismatchPage mismatch = computedMismatch();
   mismatch.MaxMisUprText = huge;
-  LogLinPage logLin = MilliwattLogLin();
+  LogLinPage logLin = milliwattLogLin();
   logLin.dBu_Box = huge;
   const Lines constants = ConstantsSection({huge});
   EXPECT_EQ(MismatchSection(mismatch)[11].size(), 255U);
@@ -355,7 +355,7 @@ TEST(Report, EverySectionCutsItsLines) {
 }
 
 TEST(Report, CutCountsCharactersAndNeverSplitsOne) {
-  ReturnLossPage page = ComputedReturnLoss();
+  ReturnLossPage page = computedReturnLoss();
   // Two-byte characters: 233 of them fit after the 22 characters in front.
   std::string input;
   for (int i = 0; i < 300; ++i) input += "\xC2\xB5";  // micro sign
@@ -425,35 +425,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, WriteBlankLinesTable,
 
 class BuildReportTest : public ::testing::Test {
  protected:
-  Lines Build(bool rl, bool ml, bool ll, bool co, bool separate) const {
+  Lines build(bool rl, bool ml, bool ll, bool co, bool separate) const {
     ReportSelection selection;
     selection.returnLoss = rl;
     selection.mismatch = ml;
     selection.logLin = ll;
     selection.constants = co;
     selection.separatePages = separate;
-    return BuildReport(returnLoss_, mismatch_, logLin_, ConstantsList, selection);
+    return buildReport(returnLoss_, mismatch_, logLin_, ConstantsList, selection);
   }
-  static Lines Join(std::initializer_list<Lines> sections) {
+  static Lines join(std::initializer_list<Lines> sections) {
     Lines all;
     for (const Lines& section : sections) all.insert(all.end(), section.begin(), section.end());
     return all;
   }
 
-  ReturnLossPage returnLoss_ = ComputedReturnLoss();
-  MismatchPage mismatch_ = ComputedMismatch();
-  LogLinPage logLin_ = MilliwattLogLin();
+  ReturnLossPage returnLoss_ = computedReturnLoss();
+  MismatchPage mismatch_ = computedMismatch();
+  LogLinPage logLin_ = milliwattLogLin();
 };
 
 TEST_F(BuildReportTest, CombinedRunsTheSectionsOnInTheirFixedOrder) {
-  const Lines expected = Join({ReturnLossSection(returnLoss_), MismatchSection(mismatch_),
+  const Lines expected = join({ReturnLossSection(returnLoss_), MismatchSection(mismatch_),
                                LogLinSection(logLin_), ConstantsSection(ConstantsList)});
-  EXPECT_EQ(Build(true, true, true, true, false), expected);
+  EXPECT_EQ(build(true, true, true, true, false), expected);
   EXPECT_EQ(expected.size(), 14U + 12U + 12U + 44U);
 }
 
 TEST_F(BuildReportTest, SeparateStartsEachLaterSectionWithAFormFeed) {
-  const Lines lines = Build(true, true, true, true, true);
+  const Lines lines = build(true, true, true, true, true);
   ASSERT_EQ(lines.size(), 14U + 12U + 12U + 44U);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[14], "\f");
@@ -466,18 +466,18 @@ TEST_F(BuildReportTest, SeparateStartsEachLaterSectionWithAFormFeed) {
 }
 
 TEST_F(BuildReportTest, OrderDoesNotDependOnWhichAreTicked) {
-  EXPECT_EQ(Build(false, true, false, true, false),
-            Join({MismatchSection(mismatch_), ConstantsSection(ConstantsList)}));
+  EXPECT_EQ(build(false, true, false, true, false),
+            join({MismatchSection(mismatch_), ConstantsSection(ConstantsList)}));
   // A single section never starts with a form feed, whatever comes before it in the order.
-  const Lines only = Build(false, false, true, false, true);
+  const Lines only = build(false, false, true, false, true);
   EXPECT_EQ(only, LogLinSection(logLin_));
-  const Lines two = Build(false, false, true, true, true);
+  const Lines two = build(false, false, true, true, true);
   EXPECT_EQ(two[12], "\f");
 }
 
 TEST_F(BuildReportTest, NothingTickedGivesNoLines) {
-  EXPECT_TRUE(Build(false, false, false, false, true).empty());
-  EXPECT_TRUE(Build(false, false, false, false, false).empty());
+  EXPECT_TRUE(build(false, false, false, false, true).empty());
+  EXPECT_TRUE(build(false, false, false, false, false).empty());
 }
 
 }  // namespace

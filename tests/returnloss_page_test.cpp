@@ -16,8 +16,8 @@
 namespace sparvik {
 namespace {
 
-using test::Field;
-using test::StartedReturnLossPage;
+using test::field;
+using test::startedReturnLossPage;
 
 constexpr std::size_t kPanelCount = 12;
 using Panels = std::array<std::string, kPanelCount>;
@@ -28,13 +28,13 @@ constexpr std::array<const char*, kPanelCount> kPanelNames = {
     "Ret_Loss", "RL_low", "RL_Upr", "Mis_Loss", "ML_Low",  "ML_Upr",
     "Ref_Coef", "RC_Low", "RC_Upr", "SWR_Nom",  "SWR_Low", "SWR_Upr"};
 
-Panels PanelsOf(const ReturnLossPage& p) {
+Panels panelsOf(const ReturnLossPage& p) {
   return {p.Ret_Loss, p.RL_low, p.RL_Upr, p.Mis_Loss, p.ML_Low,  p.ML_Upr,
           p.Ref_Coef, p.RC_Low, p.RC_Upr, p.SWR_Nom,  p.SWR_Low, p.SWR_Upr};
 }
 
-void ExpectPanels(const ReturnLossPage& page, const Panels& expected) {
-  const Panels actual = PanelsOf(page);
+void expectPanels(const ReturnLossPage& page, const Panels& expected) {
+  const Panels actual = panelsOf(page);
   for (std::size_t i = 0; i < kPanelCount; ++i)
     EXPECT_EQ(actual[i], expected[i]) << "panel " << kPanelNames[i];
 }
@@ -44,8 +44,8 @@ const std::string kInf = "Infinite";
 using ReturnLossPageTest = test::PageTest;
 
 TEST_F(ReturnLossPageTest, StartUpShowsTheDefaultsWithTheirLeadingBlanks) {
-  const ReturnLossPage page = StartedReturnLossPage();
-  ExpectPanels(page, {"     6.502", "     7.244", "     5.819",  //
+  const ReturnLossPage page = startedReturnLossPage();
+  expectPanels(page, {"     6.502", "     7.244", "     5.819",  //
                       "     1.100", "     0.908", "     1.319",  //
                       "     0.473", "     0.434", "     0.512",  //
                       "     2.795", "     2.536", "     3.096"});
@@ -72,14 +72,14 @@ class ReturnLossRunTest : public test::PageTestWithParam<RunRow> {};
 
 TEST_P(ReturnLossRunTest, WritesAllTwelvePanels) {
   const RunRow& row = GetParam();
-  ReturnLossPage page = StartedReturnLossPage();
+  ReturnLossPage page = startedReturnLossPage();
   DecimalPlaces = row.decimals;
   page.ParmChoice = row.choice;
   page.InputNum = row.input;
   page.CouplerDirect = row.directivity;
   page.InputNumChange();
 
-  ExpectPanels(page, row.panels);
+  expectPanels(page, row.panels);
   EXPECT_EQ(rfmath::MathError, row.mathError);
   EXPECT_EQ(page.Refl0Err.Caption, row.mathError ? "Math Error" : "");
 }
@@ -90,9 +90,9 @@ const RunRow kRunRows[] = {
      "1.1",
      "30",
      3,
-     {Field("6.502"), Field("7.244"), Field("5.819"), Field("1.100"), Field("0.908"),
-      Field("1.319"), Field("0.473"), Field("0.434"), Field("0.512"), Field("2.795"),
-      Field("2.536"), Field("3.096")},
+     {field("6.502"), field("7.244"), field("5.819"), field("1.100"), field("0.908"),
+      field("1.319"), field("0.473"), field("0.434"), field("0.512"), field("2.795"),
+      field("2.536"), field("3.096")},
      false},
     // RC 0.1, E 0.3194: the lower limit falls below zero.
     {"ReturnLoss20PoorCouplerLowerLimitPastZero",
@@ -100,9 +100,9 @@ const RunRow kRunRows[] = {
      "20",
      "10",
      3,
-     {Field("20.000"), kInf, Field("7.548"), Field("0.044"), Field("0.000"), Field("0.840"),
-      Field("0.100"), Field("0.000"), Field("0.419"), Field("1.222"), Field("1.000"),
-      Field("2.445")},
+     {field("20.000"), kInf, field("7.548"), field("0.044"), field("0.000"), field("0.840"),
+      field("0.100"), field("0.000"), field("0.419"), field("1.222"), field("1.000"),
+      field("2.445")},
      false},
     // RC 0.818, RC + E 1.346: the upper limit passes one.
     {"Swr10PoorCouplerUpperLimitPastOne",
@@ -110,43 +110,43 @@ const RunRow kRunRows[] = {
      "10",
      "10",
      3,
-     {Field("1.743"), Field("10.744"), Field("0.000"), Field("4.807"), Field("0.382"), kInf,
-      Field("0.818"), Field("0.290"), Field("1.000"), Field("10.000"), Field("1.818"), kInf},
+     {field("1.743"), field("10.744"), field("0.000"), field("4.807"), field("0.382"), kInf,
+      field("0.818"), field("0.290"), field("1.000"), field("10.000"), field("1.818"), kInf},
      false},
     {"ReflectionCoefficientWithoutDirectivity",
      1,
      "0.5",
      "",
      3,
-     {Field("6.021"), Field("6.021"), Field("6.021"), Field("1.249"), Field("1.249"),
-      Field("1.249"), Field("0.500"), Field("0.500"), Field("0.500"), Field("3.000"),
-      Field("3.000"), Field("3.000")},
+     {field("6.021"), field("6.021"), field("6.021"), field("1.249"), field("1.249"),
+      field("1.249"), field("0.500"), field("0.500"), field("0.500"), field("3.000"),
+      field("3.000"), field("3.000")},
      false},
     {"DirectivityWithAUnitCountsAsNone",
      1,
      "0.5",
      "30 dB",
      3,
-     {Field("6.021"), Field("6.021"), Field("6.021"), Field("1.249"), Field("1.249"),
-      Field("1.249"), Field("0.500"), Field("0.500"), Field("0.500"), Field("3.000"),
-      Field("3.000"), Field("3.000")},
+     {field("6.021"), field("6.021"), field("6.021"), field("1.249"), field("1.249"),
+      field("1.249"), field("0.500"), field("0.500"), field("0.500"), field("3.000"),
+      field("3.000"), field("3.000")},
      false},
     {"ReflectionCoefficientOne",
      1,
      "1",
      "30",
      3,
-     {Field("-0.000"), Field("0.567"), Field("0.000"), Field("-0.000"), Field("9.119"), kInf,
-      Field("1.000"), Field("0.937"), Field("1.000"), Field("9999.000"), Field("30.623"), kInf},
+     {field("-0.000"), field("0.567"), field("0.000"), field("-0.000"), field("9.119"), kInf,
+      field("1.000"), field("0.937"), field("1.000"), field("9999.000"), field("30.623"), kInf},
      true},
     {"MismatchLossZero",
      0,
      "0",
      "30",
      3,
-     {Field("0.000"), kInf, Field("30.000"), Field("-0.000"), Field("0.000"), Field("0.004"),
-      Field("0.000"), Field("0.000"), Field("0.032"), Field("1.000"), Field("1.000"),
-      Field("1.065")},
+     {field("0.000"), kInf, field("30.000"), field("-0.000"), field("0.000"), field("0.004"),
+      field("0.000"), field("0.000"), field("0.032"), field("1.000"), field("1.000"),
+      field("1.065")},
      true},
     // The text of the start-up run read as a standing wave ratio: RC 0.0476.
     {"SameTextAsStandingWaveRatio",
@@ -154,9 +154,9 @@ const RunRow kRunRows[] = {
      "1.1",
      "30",
      3,
-     {Field("26.444"), Field("35.959"), Field("22.013"), Field("0.010"), Field("0.001"),
-      Field("0.027"), Field("0.048"), Field("0.016"), Field("0.079"), Field("1.100"),
-      Field("1.032"), Field("1.172")},
+     {field("26.444"), field("35.959"), field("22.013"), field("0.010"), field("0.001"),
+      field("0.027"), field("0.048"), field("0.016"), field("0.079"), field("1.100"),
+      field("1.032"), field("1.172")},
      false},
     // A negative coefficient is taken as typed; the shown lower limit is clamped to zero.
     {"NegativeReflectionCoefficient",
@@ -164,9 +164,9 @@ const RunRow kRunRows[] = {
      "-0.5",
      "30",
      3,
-     {Field("0.000"), kInf, Field("0.000"), Field("1.249"), Field("0.000"), Field("1.035"),
-      Field("-0.500"), Field("0.000"), Field("-0.460"), Field("0.333"), Field("1.000"),
-      Field("0.369")},
+     {field("0.000"), kInf, field("0.000"), field("1.249"), field("0.000"), field("1.035"),
+      field("-0.500"), field("0.000"), field("-0.460"), field("0.333"), field("1.000"),
+      field("0.369")},
      true},
     // Both limits above one: the rows follow the unclamped RC - E, the shown upper one is 1.
     {"ReflectionCoefficientAboveOne",
@@ -174,8 +174,8 @@ const RunRow kRunRows[] = {
      "1.5",
      "30",
      3,
-     {Field("-3.522"), Field("-2.905"), Field("0.000"), Field("-0.000"), Field("-0.000"), kInf,
-      Field("1.500"), Field("1.397"), Field("1.000"), Field("-5.000"), Field("-6.035"), kInf},
+     {field("-3.522"), field("-2.905"), field("0.000"), field("-0.000"), field("-0.000"), kInf,
+      field("1.500"), field("1.397"), field("1.000"), field("-5.000"), field("-6.035"), kInf},
      true},
     // RC - E exactly 0 is not above zero.
     {"LowerLimitExactlyZero",
@@ -183,9 +183,9 @@ const RunRow kRunRows[] = {
      "0",
      "",
      3,
-     {Field("0.000"), kInf, Field("0.000"), Field("-0.000"), Field("0.000"), Field("-0.000"),
-      Field("0.000"), Field("0.000"), Field("0.000"), Field("1.000"), Field("1.000"),
-      Field("1.000")},
+     {field("0.000"), kInf, field("0.000"), field("-0.000"), field("0.000"), field("-0.000"),
+      field("0.000"), field("0.000"), field("0.000"), field("1.000"), field("1.000"),
+      field("1.000")},
      true},
     // RC + E exactly 1 is not below one.
     {"UpperLimitExactlyOne",
@@ -193,16 +193,16 @@ const RunRow kRunRows[] = {
      "1",
      "",
      3,
-     {Field("-0.000"), Field("-0.000"), Field("0.000"), Field("-0.000"), Field("-0.000"), kInf,
-      Field("1.000"), Field("1.000"), Field("1.000"), Field("9999.000"), Field("9999.000"), kInf},
+     {field("-0.000"), field("-0.000"), field("0.000"), field("-0.000"), field("-0.000"), kInf,
+      field("1.000"), field("1.000"), field("1.000"), field("9999.000"), field("9999.000"), kInf},
      true},
     {"NoDecimalsKeepsInfiniteBare",
      2,
      "20",
      "10",
      0,
-     {Field("20"), kInf, Field("8"), Field("0"), Field("0"), Field("1"), Field("0"), Field("0"),
-      Field("0"), Field("1"), Field("1"), Field("2")},
+     {field("20"), kInf, field("8"), field("0"), field("0"), field("1"), field("0"), field("0"),
+      field("0"), field("1"), field("1"), field("2")},
      false},
 };
 
@@ -245,14 +245,14 @@ INSTANTIATE_TEST_SUITE_P(Indices, SetRLInputUnitTest, ::testing::ValuesIn(kUnitR
 class ReturnLossNoNumberTest : public test::PageTestWithParam<const char*> {};
 
 TEST_P(ReturnLossNoNumberTest, OnlyTheErrorPanelChangesAndANumberClearsItAgain) {
-  ReturnLossPage page = StartedReturnLossPage();
-  const Panels before = PanelsOf(page);
+  ReturnLossPage page = startedReturnLossPage();
+  const Panels before = panelsOf(page);
 
   // The unit and hint follow the new choice before the text is read.
   page.ParmChoice = 3;
   page.InputNum = GetParam();
   page.InputNumChange();
-  ExpectPanels(page, before);
+  expectPanels(page, before);
   EXPECT_EQ(page.InputUnit, ": 1");
   EXPECT_EQ(page.InputNumHint, "Enter standing wave ratio");
   EXPECT_TRUE(rfmath::MathError);
@@ -261,7 +261,7 @@ TEST_P(ReturnLossNoNumberTest, OnlyTheErrorPanelChangesAndANumberClearsItAgain) 
   page.ParmChoice = 0;
   page.InputNum = "1.1";
   page.InputNumChange();
-  ExpectPanels(page, before);
+  expectPanels(page, before);
   EXPECT_FALSE(rfmath::MathError);
   EXPECT_EQ(page.Refl0Err.Caption, "");
 }
@@ -273,17 +273,17 @@ class ReturnLossNoQuantityTest : public test::PageTestWithParam<int> {};
 
 // Also for an index the list does not have: there is no quantity to compute from.
 TEST_P(ReturnLossNoQuantityTest, ClearsTheErrorAndChangesNothingElse) {
-  ReturnLossPage page = StartedReturnLossPage();
+  ReturnLossPage page = startedReturnLossPage();
   page.ParmChoice = 2;
   page.InputNum = "abc";
   page.InputNumChange();
   ASSERT_EQ(page.Refl0Err.Caption, "Math Error");
-  const Panels before = PanelsOf(page);
+  const Panels before = panelsOf(page);
 
   page.ParmChoice = GetParam();
   page.InputNum = "20";
   page.InputNumChange();
-  ExpectPanels(page, before);
+  expectPanels(page, before);
   EXPECT_EQ(page.InputUnit, "dB");
   EXPECT_EQ(page.InputNumHint, "Enter return loss");
   EXPECT_FALSE(rfmath::MathError);
@@ -307,10 +307,10 @@ class ReturnLossFaultTest : public test::PageTestWithParam<FaultRow> {};
 
 TEST_P(ReturnLossFaultTest, LeavesThePanelsWrittenBeforeTheFailure) {
   const FaultRow& row = GetParam();
-  ReturnLossPage page = StartedReturnLossPage();
+  ReturnLossPage page = startedReturnLossPage();
   page.InputNum = "no number";
   page.InputNumChange();  // the panel shows an error, so its clearing shows
-  const Panels before = PanelsOf(page);
+  const Panels before = panelsOf(page);
 
   page.ParmChoice = row.choice;
   page.InputNum = row.input;
@@ -322,7 +322,7 @@ TEST_P(ReturnLossFaultTest, LeavesThePanelsWrittenBeforeTheFailure) {
     EXPECT_EQ(fault.kind(), row.kind);
   }
 
-  const Panels after = PanelsOf(page);
+  const Panels after = panelsOf(page);
   for (std::size_t i = 0; i < kPanelCount; ++i) {
     if (row.written.count(kPanelNames[i]))
       EXPECT_NE(after[i], before[i]) << "panel " << kPanelNames[i] << " not written";
@@ -361,10 +361,10 @@ INSTANTIATE_TEST_SUITE_P(Failures, ReturnLossFaultTest, ::testing::ValuesIn(kFau
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReturnLossPageTest, RunningAgainWithTheSameTextsGivesTheSameResult) {
-  ReturnLossPage page = StartedReturnLossPage();
-  const Panels first = PanelsOf(page);
+  ReturnLossPage page = startedReturnLossPage();
+  const Panels first = panelsOf(page);
   page.InputNumChange();  // leaving an edit without a change
-  ExpectPanels(page, first);
+  expectPanels(page, first);
   EXPECT_EQ(page.Refl0Err.Caption, "");
 }
 

@@ -39,7 +39,7 @@ struct Outcome {
   bool flag = false;
 };
 
-Outcome Call(const std::function<double()>& call, bool flagBefore = false) {
+Outcome call(const std::function<double()>& call, bool flagBefore = false) {
   MathError = flagBefore;
   Outcome o;
   try {
@@ -60,16 +60,16 @@ struct Expect {
   bool flag = false;
 };
 
-Expect Exact(double v, bool flag = false) { return {Expect::How::Exact, v, 0.0, kInvalid, flag}; }
+Expect exact(double v, bool flag = false) { return {Expect::How::Exact, v, 0.0, kInvalid, flag}; }
 // "about": within a relative tolerance.
-Expect About(double v, double rel, bool flag = false) {
+Expect about(double v, double rel, bool flag = false) {
   return {Expect::How::Near, v, rel, kInvalid, flag};
 }
 // A failure leaves the routine; the flag must be as it was (false).
-Expect Fails(FpFaultKind kind) { return {Expect::How::Fault, 0.0, 0.0, kind, false}; }
-Expect NaNResult(bool flag = false) { return {Expect::How::NaN, 0.0, 0.0, kInvalid, flag}; }
+Expect fails(FpFaultKind kind) { return {Expect::How::Fault, 0.0, 0.0, kind, false}; }
+Expect naNResult(bool flag = false) { return {Expect::How::NaN, 0.0, 0.0, kInvalid, flag}; }
 
-std::string KindName(FpFaultKind k) {
+std::string kindName(FpFaultKind k) {
   switch (k) {
     case FpFaultKind::InvalidOperation:
       return "InvalidOperation";
@@ -81,14 +81,14 @@ std::string KindName(FpFaultKind k) {
   return "?";
 }
 
-void Check(const Outcome& o, const Expect& e) {
+void check(const Outcome& o, const Expect& e) {
   if (e.how == Expect::How::Fault) {
     ASSERT_TRUE(o.fault.has_value()) << "returned " << o.value << " instead of failing";
-    EXPECT_EQ(KindName(*o.fault), KindName(e.fault));
+    EXPECT_EQ(kindName(*o.fault), kindName(e.fault));
     EXPECT_FALSE(o.flag) << "a failure that leaves the routine does not set the flag";
     return;
   }
-  ASSERT_FALSE(o.fault.has_value()) << "failed with " << KindName(*o.fault);
+  ASSERT_FALSE(o.fault.has_value()) << "failed with " << kindName(*o.fault);
   EXPECT_EQ(o.flag, e.flag) << "MathError after the call";
   switch (e.how) {
     case Expect::How::Exact:
@@ -112,10 +112,10 @@ struct Case {
   Expect expect;
 };
 
-void RunTable(const std::vector<Case>& table) {
+void runTable(const std::vector<Case>& table) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
-    Check(Call(c.call), c.expect);
+    check(call(c.call), c.expect);
   }
 }
 
@@ -185,59 +185,59 @@ TEST(CheckedOpsTest, FailuresAndQuietCases) {
   const Ext inf = std::numeric_limits<Ext>::infinity();
   const Ext nan = std::numeric_limits<Ext>::quiet_NaN();
   std::vector<Case> table = {
-      {CALL(static_cast<double>(fp::Div(0.0L, 0.0L))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Div(-0.0L, 0.0L))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Div(1.0L, 0.0L))), Fails(kDivZero)},
-      {CALL(static_cast<double>(fp::Div(-1.0L, -0.0L))), Fails(kDivZero)},
-      {CALL(static_cast<double>(fp::Div(1e-4000L, 0.0L))), Fails(kDivZero)},
-      {"Div(inf, -0)", [inf] { return static_cast<double>(fp::Div(inf, -0.0L)); }, Exact(-kInf)},
-      {"Div(NaN, 0)", [nan] { return static_cast<double>(fp::Div(nan, 0.0L)); }, NaNResult()},
-      {"Div(inf, inf)", [inf] { return static_cast<double>(fp::Div(inf, inf)); }, Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Div(-6.0L, 3.0L))), Exact(-2.0)},
-      {"Mul(0, inf)", [inf] { return static_cast<double>(fp::Mul(0.0L, inf)); }, Fails(kInvalid)},
-      {"Mul(-inf, 0)", [inf] { return static_cast<double>(fp::Mul(-inf, 0.0L)); }, Fails(kInvalid)},
-      {"Mul(NaN, 0)", [nan] { return static_cast<double>(fp::Mul(nan, 0.0L)); }, NaNResult()},
-      {"Sub(inf, inf)", [inf] { return static_cast<double>(fp::Sub(inf, inf)); }, Fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Div(0.0L, 0.0L))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Div(-0.0L, 0.0L))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Div(1.0L, 0.0L))), fails(kDivZero)},
+      {CALL(static_cast<double>(fp::Div(-1.0L, -0.0L))), fails(kDivZero)},
+      {CALL(static_cast<double>(fp::Div(1e-4000L, 0.0L))), fails(kDivZero)},
+      {"Div(inf, -0)", [inf] { return static_cast<double>(fp::Div(inf, -0.0L)); }, exact(-kInf)},
+      {"Div(NaN, 0)", [nan] { return static_cast<double>(fp::Div(nan, 0.0L)); }, naNResult()},
+      {"Div(inf, inf)", [inf] { return static_cast<double>(fp::Div(inf, inf)); }, fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Div(-6.0L, 3.0L))), exact(-2.0)},
+      {"Mul(0, inf)", [inf] { return static_cast<double>(fp::Mul(0.0L, inf)); }, fails(kInvalid)},
+      {"Mul(-inf, 0)", [inf] { return static_cast<double>(fp::Mul(-inf, 0.0L)); }, fails(kInvalid)},
+      {"Mul(NaN, 0)", [nan] { return static_cast<double>(fp::Mul(nan, 0.0L)); }, naNResult()},
+      {"Sub(inf, inf)", [inf] { return static_cast<double>(fp::Sub(inf, inf)); }, fails(kInvalid)},
       {"Add(inf, -inf)", [inf] { return static_cast<double>(fp::Add(inf, -inf)); },
-       Fails(kInvalid)},
-      {"Add(inf, 1)", [inf] { return static_cast<double>(fp::Add(inf, 1.0L)); }, Exact(kInf)},
-      {"Lt(NaN, 1)", [nan] { return fp::Lt(nan, 1.0L) ? 1.0 : 0.0; }, Fails(kInvalid)},
-      {"Le(1, NaN)", [nan] { return fp::Le(1.0L, nan) ? 1.0 : 0.0; }, Fails(kInvalid)},
-      {"Gt(NaN, NaN)", [nan] { return fp::Gt(nan, nan) ? 1.0 : 0.0; }, Fails(kInvalid)},
-      {"Eq(NaN, 0)", [nan] { return fp::Eq(nan, 0.0L) ? 1.0 : 0.0; }, Fails(kInvalid)},
-      {"Lt(-inf, inf)", [inf] { return fp::Lt(-inf, inf) ? 1.0 : 0.0; }, Exact(1.0)},
-      {CALL(static_cast<double>(fp::Ln(0.0))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Ln(-0.0))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Ln(-1e-300))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Ln(-kInf))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Ln(kInf))), Exact(kInf)},
-      {CALL(static_cast<double>(fp::Ln(kNaN))), NaNResult()},
-      {CALL(static_cast<double>(fp::Ln(1.0))), Exact(0.0)},
-      {CALL(static_cast<double>(fp::Exp(kInf))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Exp(-kInf))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Exp(-11357.0))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Exp(11357.0))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Exp(-11356.0))), Exact(0.0)},  // tiny, quietly
-      {CALL(static_cast<double>(fp::Exp(kNaN))), NaNResult()},
-      {CALL(static_cast<double>(fp::Exp(0.0))), Exact(1.0)},
-      {CALL(static_cast<double>(fp::Exp(-0.0))), Exact(1.0)},
-      {CALL(static_cast<double>(fp::Sqrt(-1e-300L))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Sqrt(-kInf))), Fails(kInvalid)},
-      {CALL(static_cast<double>(fp::Sqrt(-0.0L))), Exact(-0.0)},
-      {CALL(static_cast<double>(fp::Sqrt(kNaN))), NaNResult()},
-      {CALL(static_cast<double>(fp::Sqrt(2.25L))), Exact(1.5)},
-      {CALL(fp::ToDouble(static_cast<Ext>(DBL_MAX))), Exact(DBL_MAX)},
-      {CALL(fp::ToDouble(-1e309L)), Fails(kOverflow)},
-      {CALL(fp::ToDouble(1e4000L)), Fails(kOverflow)},
-      {CALL(fp::ToDouble(fp::kDoubleOverflow)), Fails(kOverflow)},  // the tie goes to 2^1024
-      {CALL(fp::ToDouble(std::nextafter(fp::kDoubleOverflow, 0.0L))), Exact(DBL_MAX)},
-      {CALL(fp::ToDouble(-std::numeric_limits<Ext>::infinity())), Exact(-kInf)},
-      {CALL(fp::ToDouble(std::numeric_limits<Ext>::quiet_NaN())), NaNResult()},
-      {CALL(fp::ToDouble(1e-4000L)), Exact(0.0)},
-      {CALL(fp::ToDouble(-1e-4000L)), Exact(-0.0)},
-      {CALL(fp::ToDouble(0x1p-1074L)), Exact(0x1p-1074)},
+       fails(kInvalid)},
+      {"Add(inf, 1)", [inf] { return static_cast<double>(fp::Add(inf, 1.0L)); }, exact(kInf)},
+      {"Lt(NaN, 1)", [nan] { return fp::Lt(nan, 1.0L) ? 1.0 : 0.0; }, fails(kInvalid)},
+      {"Le(1, NaN)", [nan] { return fp::Le(1.0L, nan) ? 1.0 : 0.0; }, fails(kInvalid)},
+      {"Gt(NaN, NaN)", [nan] { return fp::Gt(nan, nan) ? 1.0 : 0.0; }, fails(kInvalid)},
+      {"Eq(NaN, 0)", [nan] { return fp::Eq(nan, 0.0L) ? 1.0 : 0.0; }, fails(kInvalid)},
+      {"Lt(-inf, inf)", [inf] { return fp::Lt(-inf, inf) ? 1.0 : 0.0; }, exact(1.0)},
+      {CALL(static_cast<double>(fp::Ln(0.0))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Ln(-0.0))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Ln(-1e-300))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Ln(-kInf))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Ln(kInf))), exact(kInf)},
+      {CALL(static_cast<double>(fp::Ln(kNaN))), naNResult()},
+      {CALL(static_cast<double>(fp::Ln(1.0))), exact(0.0)},
+      {CALL(static_cast<double>(fp::Exp(kInf))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Exp(-kInf))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Exp(-11357.0))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Exp(11357.0))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Exp(-11356.0))), exact(0.0)},  // tiny, quietly
+      {CALL(static_cast<double>(fp::Exp(kNaN))), naNResult()},
+      {CALL(static_cast<double>(fp::Exp(0.0))), exact(1.0)},
+      {CALL(static_cast<double>(fp::Exp(-0.0))), exact(1.0)},
+      {CALL(static_cast<double>(fp::Sqrt(-1e-300L))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Sqrt(-kInf))), fails(kInvalid)},
+      {CALL(static_cast<double>(fp::Sqrt(-0.0L))), exact(-0.0)},
+      {CALL(static_cast<double>(fp::Sqrt(kNaN))), naNResult()},
+      {CALL(static_cast<double>(fp::Sqrt(2.25L))), exact(1.5)},
+      {CALL(fp::ToDouble(static_cast<Ext>(DBL_MAX))), exact(DBL_MAX)},
+      {CALL(fp::ToDouble(-1e309L)), fails(kOverflow)},
+      {CALL(fp::ToDouble(1e4000L)), fails(kOverflow)},
+      {CALL(fp::ToDouble(fp::kDoubleOverflow)), fails(kOverflow)},  // the tie goes to 2^1024
+      {CALL(fp::ToDouble(std::nextafter(fp::kDoubleOverflow, 0.0L))), exact(DBL_MAX)},
+      {CALL(fp::ToDouble(-std::numeric_limits<Ext>::infinity())), exact(-kInf)},
+      {CALL(fp::ToDouble(std::numeric_limits<Ext>::quiet_NaN())), naNResult()},
+      {CALL(fp::ToDouble(1e-4000L)), exact(0.0)},
+      {CALL(fp::ToDouble(-1e-4000L)), exact(-0.0)},
+      {CALL(fp::ToDouble(0x1p-1074L)), exact(0x1p-1074)},
   };
-  RunTable(table);
+  runTable(table);
 }
 
 // The exponential fails from |x| * log2(e) >= 16384 on, that is from x = -11356.5234 down.
@@ -252,7 +252,7 @@ TEST(CheckedOpsTest, ExponentialLimitSitsAt16384TimesLn2) {
   const double inside = std::nextafter(limit, 0.0);
   EXPECT_GT(fp::Exp(-inside), 0.0L);  // an extended denormal, no failure
   EXPECT_EQ(static_cast<double>(fp::Exp(-inside)), 0.0);
-  Check(Call([&] { return static_cast<double>(fp::Exp(-limit)); }), Fails(kInvalid));
+  check(call([&] { return static_cast<double>(fp::Exp(-limit)); }), fails(kInvalid));
 }
 
 // The elementary functions agree with the C library's long double ones to a few units in the
@@ -295,265 +295,265 @@ TEST(PrimitivesTest, Log10PowerArcSin) {
   ASSERT_EQ(static_cast<double>(rfmath::internal::kLn10 * kExponent709), 709.0);
   const double above709 = std::nextafter(kExponent709, kInf);
   const std::vector<Case> table = {
-      {CALL(Log10(0.0)), Exact(0.0, true)},
-      {CALL(Log10(-0.0)), Exact(0.0, true)},
-      {CALL(Log10(-5.0)), Exact(0.0, true)},
-      {CALL(Log10(1.0)), Exact(0.0)},
-      {CALL(Log10(1000.0)), Exact(3.0)},
-      {CALL(Log10(0.01)), Exact(-2.0)},
-      {CALL(Log10(kInf)), Exact(kInf)},
-      {CALL(Log10(-kInf)), Exact(0.0, true)},
-      {CALL(Log10(kNaN)), NaNResult()},
-      {CALL(Power(0.0, -1.0)), Exact(0.0)},
-      {CALL(Power(0.0, 0.0)), Exact(0.0)},
-      {CALL(Power(-0.0, 3.0)), Exact(0.0)},
-      {CALL(Power(-8.0, 1.0 / 3.0)), Exact(0.0, true)},
-      {CALL(Power(-2.0, 3.0)), About(-8.0, 1e-15)},
-      {CALL(Power(-2.0, 2.0)), Exact(4.0)},
-      {CALL(Power(-2.0, 2000.0)), Exact(1.7E307)},  // even: d > 709
-      {CALL(Power(-2.0, 2001.0)), Exact(1.7E307)},  // odd: the sentinel stays positive
-      {CALL(Power(-2.0, -3.0)), About(-0.125, 1e-15)},
-      {CALL(Power(-2.0, 1e300)), Exact(1.7E307)},  // even, without any integer conversion
-      {CALL(Power(-2.0, 0x1p63 + 0x1p11)), Exact(1.7E307)},
-      {CALL(Power(-2.0, -1e300)), Fails(kInvalid)},  // e^d with d = -6.9e299
-      {CALL(Power(-2.0, kInf)), Fails(kInvalid)},    // inf - trunc(inf)
-      {CALL(Power(10.0, 307.9)), About(7.94E307, 1e-3)},
-      {CALL(Power(10.0, 308.0)), Exact(1.7E307)},
-      {CALL(Power(10.0, kExponent709)), About(8.2184E307, 1e-4)},  // d = 709 is computed
-      {"Power(10, next above 709)", [above709] { return Power(10.0, above709); }, Exact(1.7E307)},
-      {CALL(Power(10.0, 0.0)), Exact(1.0)},
-      {CALL(Power(10.0, -0.0)), Exact(1.0)},
-      {CALL(Power(10.0, -400.0)), Exact(0.0)},        // underflows quietly
-      {CALL(Power(10.0, -4932.0)), Exact(0.0)},       // still inside the exponential's range
-      {CALL(Power(10.0, -4933.0)), Fails(kInvalid)},  // d = -11358.3
-      {CALL(Power(10.0, 1e308)), Fails(kOverflow)},   // d beyond the double range
-      {CALL(Power(10.0, kNaN)), Fails(kInvalid)},     // the test d > 709 meets a NaN
-      {CALL(Power(kNaN, 1.0)), Fails(kInvalid)},
-      {CALL(Power(kInf, 0.0)), Fails(kInvalid)},  // ln(inf) * 0
-      {CALL(Power(kInf, 1.0)), Exact(1.7E307)},
-      {CALL(Power(2.0, 0.5)), About(std::sqrt(2.0), 1e-15)},
-      {CALL(ArcSin(-0.1)), Exact(0.0, true)},
-      {CALL(ArcSin(1.0000000000000002)), Exact(0.0, true)},
-      {CALL(ArcSin(0.0)), Exact(0.0)},
-      {CALL(ArcSin(-0.0)), Exact(-0.0)},
-      {CALL(ArcSin(0.5)), About(std::numbers::pi / 6, 1e-15)},
-      {CALL(ArcSin(1.0)), Fails(kDivZero)},
-      {CALL(ArcSin(kNaN)), Fails(kInvalid)},
+      {CALL(Log10(0.0)), exact(0.0, true)},
+      {CALL(Log10(-0.0)), exact(0.0, true)},
+      {CALL(Log10(-5.0)), exact(0.0, true)},
+      {CALL(Log10(1.0)), exact(0.0)},
+      {CALL(Log10(1000.0)), exact(3.0)},
+      {CALL(Log10(0.01)), exact(-2.0)},
+      {CALL(Log10(kInf)), exact(kInf)},
+      {CALL(Log10(-kInf)), exact(0.0, true)},
+      {CALL(Log10(kNaN)), naNResult()},
+      {CALL(Power(0.0, -1.0)), exact(0.0)},
+      {CALL(Power(0.0, 0.0)), exact(0.0)},
+      {CALL(Power(-0.0, 3.0)), exact(0.0)},
+      {CALL(Power(-8.0, 1.0 / 3.0)), exact(0.0, true)},
+      {CALL(Power(-2.0, 3.0)), about(-8.0, 1e-15)},
+      {CALL(Power(-2.0, 2.0)), exact(4.0)},
+      {CALL(Power(-2.0, 2000.0)), exact(1.7E307)},  // even: d > 709
+      {CALL(Power(-2.0, 2001.0)), exact(1.7E307)},  // odd: the sentinel stays positive
+      {CALL(Power(-2.0, -3.0)), about(-0.125, 1e-15)},
+      {CALL(Power(-2.0, 1e300)), exact(1.7E307)},  // even, without any integer conversion
+      {CALL(Power(-2.0, 0x1p63 + 0x1p11)), exact(1.7E307)},
+      {CALL(Power(-2.0, -1e300)), fails(kInvalid)},  // e^d with d = -6.9e299
+      {CALL(Power(-2.0, kInf)), fails(kInvalid)},    // inf - trunc(inf)
+      {CALL(Power(10.0, 307.9)), about(7.94E307, 1e-3)},
+      {CALL(Power(10.0, 308.0)), exact(1.7E307)},
+      {CALL(Power(10.0, kExponent709)), about(8.2184E307, 1e-4)},  // d = 709 is computed
+      {"Power(10, next above 709)", [above709] { return Power(10.0, above709); }, exact(1.7E307)},
+      {CALL(Power(10.0, 0.0)), exact(1.0)},
+      {CALL(Power(10.0, -0.0)), exact(1.0)},
+      {CALL(Power(10.0, -400.0)), exact(0.0)},        // underflows quietly
+      {CALL(Power(10.0, -4932.0)), exact(0.0)},       // still inside the exponential's range
+      {CALL(Power(10.0, -4933.0)), fails(kInvalid)},  // d = -11358.3
+      {CALL(Power(10.0, 1e308)), fails(kOverflow)},   // d beyond the double range
+      {CALL(Power(10.0, kNaN)), fails(kInvalid)},     // the test d > 709 meets a NaN
+      {CALL(Power(kNaN, 1.0)), fails(kInvalid)},
+      {CALL(Power(kInf, 0.0)), fails(kInvalid)},  // ln(inf) * 0
+      {CALL(Power(kInf, 1.0)), exact(1.7E307)},
+      {CALL(Power(2.0, 0.5)), about(std::sqrt(2.0), 1e-15)},
+      {CALL(ArcSin(-0.1)), exact(0.0, true)},
+      {CALL(ArcSin(1.0000000000000002)), exact(0.0, true)},
+      {CALL(ArcSin(0.0)), exact(0.0)},
+      {CALL(ArcSin(-0.0)), exact(-0.0)},
+      {CALL(ArcSin(0.5)), about(std::numbers::pi / 6, 1e-15)},
+      {CALL(ArcSin(1.0)), fails(kDivZero)},
+      {CALL(ArcSin(kNaN)), fails(kInvalid)},
   };
-  RunTable(table);
+  runTable(table);
 }
 
 // ---- reflection conversions ---------------------------------------------------------------
 
 TEST(ReflectionTest, MinMax) {
   const std::vector<Case> table = {
-      {CALL(Min(0.3, 0.0)), Exact(0.0)},       {CALL(Max(1.2, 1.0)), Exact(1.2)},
-      {CALL(Max(-0.05, 0.0)), Exact(0.0)},     {CALL(Min(-1.0, 2.0)), Exact(-1.0)},
-      {CALL(Min(0.0, -0.0)), Exact(-0.0)},     {CALL(Max(0.0, -0.0)), Exact(-0.0)},  // the second
-      {CALL(Max(-0.0, 0.0)), Exact(0.0)},      {CALL(Min(-kInf, 1.0)), Exact(-kInf)},
-      {CALL(Min(kNaN, 1.0)), Fails(kInvalid)}, {CALL(Max(1.0, kNaN)), Fails(kInvalid)},
+      {CALL(Min(0.3, 0.0)), exact(0.0)},       {CALL(Max(1.2, 1.0)), exact(1.2)},
+      {CALL(Max(-0.05, 0.0)), exact(0.0)},     {CALL(Min(-1.0, 2.0)), exact(-1.0)},
+      {CALL(Min(0.0, -0.0)), exact(-0.0)},     {CALL(Max(0.0, -0.0)), exact(-0.0)},  // the second
+      {CALL(Max(-0.0, 0.0)), exact(0.0)},      {CALL(Min(-kInf, 1.0)), exact(-kInf)},
+      {CALL(Min(kNaN, 1.0)), fails(kInvalid)}, {CALL(Max(1.0, kNaN)), fails(kInvalid)},
   };
-  RunTable(table);
+  runTable(table);
 }
 
 TEST(ReflectionTest, Conversions) {
   const std::vector<Case> table = {
-      {CALL(RCtoSWR(1.0)), Exact(9999.0, true)},
-      {CALL(RCtoSWR(0.5)), Exact(3.0)},
-      {CALL(RCtoSWR(0.0)), Exact(1.0)},
-      {CALL(RCtoSWR(1.5)), Exact(-5.0)},
-      {CALL(RCtoSWR(-0.5)), About(1.0 / 3.0, 1e-15)},
-      {CALL(RCtoSWR(std::nextafter(1.0, 0.0))), Exact(0x1p54)},  // 2^54 - 1, rounded
-      {CALL(RCtoSWR(DBL_MAX)), Exact(-1.0)},
-      {CALL(RCtoSWR(kInf)), Fails(kInvalid)},  // inf / -inf
-      {CALL(RCtoSWR(kNaN)), Fails(kInvalid)},
-      {CALL(RCtoRL(0.0)), Exact(0.0, true)},
-      {CALL(RCtoRL(-0.0)), Exact(0.0, true)},
-      {CALL(RCtoRL(-0.3)), Exact(0.0, true)},
-      {CALL(RCtoRL(0.1)), Exact(20.0)},
-      {CALL(RCtoRL(0.01)), Exact(40.0)},
-      {CALL(RCtoRL(1.0)), Exact(-0.0)},
-      {CALL(RCtoRL(2.0)), About(-6.0206, 1e-5)},
-      {CALL(RCtoRL(kInf)), Exact(-kInf)},
-      {CALL(RCtoRL(kNaN)), Fails(kInvalid)},
-      {CALL(RCtoML(1.0)), Exact(-0.0, true)},
-      {CALL(RCtoML(1.5)), Exact(-0.0, true)},
-      {CALL(RCtoML(-1.0)), Exact(-0.0, true)},
-      {CALL(RCtoML(0.0)), Exact(-0.0)},
-      {CALL(RCtoML(0.5)), About(1.2494, 1e-4)},
-      {CALL(RCtoML(1.0E200)), Exact(0.0)},  // the overflow of 1 - rc * rc, flag untouched
-      {CALL(RCtoML(-1.0E200)), Exact(0.0)},
-      {CALL(RCtoML(1.3e154)), Exact(-0.0, true)},  // 1 - rc * rc still a double
-      {CALL(RCtoML(kInf)), Exact(-0.0, true)},     // ln(-inf)
-      {CALL(RCtoML(kNaN)), NaNResult()},
-      {CALL(SWRtoRC(-1.0)), Exact(0.0, true)},
-      {CALL(SWRtoRC(3.0)), Exact(0.5)},
-      {CALL(SWRtoRC(1.0)), Exact(0.0)},
-      {CALL(SWRtoRC(0.5)), About(-0.3333, 2e-4)},
-      {CALL(SWRtoRC(kInf)), Exact(0.0, true)},  // inf / inf
-      {CALL(SWRtoRC(kNaN)), NaNResult()},
-      {CALL(RLtoRC(-0.001)), Exact(0.0, true)},
-      {CALL(RLtoRC(0.0)), Exact(1.0)},
-      {CALL(RLtoRC(-0.0)), Exact(1.0)},
-      {CALL(RLtoRC(20.0)), About(0.1, 1e-15)},
-      {CALL(RLtoRC(98641.50)), Exact(0.0)},  // just inside the exponential's range
-      {CALL(RLtoRC(98641.52)), Fails(kInvalid)},
-      {CALL(RLtoRC(100000.0)), Fails(kInvalid)},
-      {CALL(RLtoRC(kInf)), Fails(kInvalid)},
-      {CALL(RLtoRC(kNaN)), Fails(kInvalid)},
-      {CALL(MLtoRC(-1.0)), Exact(0.0, true)},
-      {CALL(MLtoRC(0.0)), Exact(0.0)},
-      {CALL(MLtoRC(3.0)), About(0.7068, 1e-3)},
-      {CALL(MLtoRC(159.0)), Exact(std::nextafter(1.0, 0.0))},
-      {CALL(MLtoRC(160.0)), Exact(1.0)},
-      {CALL(MLtoRC(200.0)), Exact(1.0)},
-      {CALL(MLtoRC(49320.75)), Exact(1.0)},
-      {CALL(MLtoRC(49320.76)), Fails(kInvalid)},
-      {CALL(MLtoRC(50000.0)), Fails(kInvalid)},
-      {CALL(MLtoRC(kNaN)), Fails(kInvalid)},
-      {CALL(DBToVoltRatio(20.0)), About(10.0, 1e-15)},
-      {CALL(DBToVoltRatio(0.0)), Exact(1.0)},
-      {CALL(DBToVoltRatio(6158.0)), About(7.94E307, 1e-3)},
-      {CALL(DBToVoltRatio(6200.0)), Exact(1.7E307)},
-      {CALL(DBToVoltRatio(-98641.50)), Exact(0.0)},
-      {CALL(DBToVoltRatio(-98641.52)), Exact(0.0, true)},
-      {CALL(DBToVoltRatio(-100000.0)), Exact(0.0, true)},
-      {CALL(DBToVoltRatio(kInf)), Exact(1.7E307)},
-      {CALL(DBToVoltRatio(-kInf)), Exact(0.0, true)},
-      {CALL(DBToVoltRatio(kNaN)), Exact(0.0, true)},
+      {CALL(RCtoSWR(1.0)), exact(9999.0, true)},
+      {CALL(RCtoSWR(0.5)), exact(3.0)},
+      {CALL(RCtoSWR(0.0)), exact(1.0)},
+      {CALL(RCtoSWR(1.5)), exact(-5.0)},
+      {CALL(RCtoSWR(-0.5)), about(1.0 / 3.0, 1e-15)},
+      {CALL(RCtoSWR(std::nextafter(1.0, 0.0))), exact(0x1p54)},  // 2^54 - 1, rounded
+      {CALL(RCtoSWR(DBL_MAX)), exact(-1.0)},
+      {CALL(RCtoSWR(kInf)), fails(kInvalid)},  // inf / -inf
+      {CALL(RCtoSWR(kNaN)), fails(kInvalid)},
+      {CALL(RCtoRL(0.0)), exact(0.0, true)},
+      {CALL(RCtoRL(-0.0)), exact(0.0, true)},
+      {CALL(RCtoRL(-0.3)), exact(0.0, true)},
+      {CALL(RCtoRL(0.1)), exact(20.0)},
+      {CALL(RCtoRL(0.01)), exact(40.0)},
+      {CALL(RCtoRL(1.0)), exact(-0.0)},
+      {CALL(RCtoRL(2.0)), about(-6.0206, 1e-5)},
+      {CALL(RCtoRL(kInf)), exact(-kInf)},
+      {CALL(RCtoRL(kNaN)), fails(kInvalid)},
+      {CALL(RCtoML(1.0)), exact(-0.0, true)},
+      {CALL(RCtoML(1.5)), exact(-0.0, true)},
+      {CALL(RCtoML(-1.0)), exact(-0.0, true)},
+      {CALL(RCtoML(0.0)), exact(-0.0)},
+      {CALL(RCtoML(0.5)), about(1.2494, 1e-4)},
+      {CALL(RCtoML(1.0E200)), exact(0.0)},  // the overflow of 1 - rc * rc, flag untouched
+      {CALL(RCtoML(-1.0E200)), exact(0.0)},
+      {CALL(RCtoML(1.3e154)), exact(-0.0, true)},  // 1 - rc * rc still a double
+      {CALL(RCtoML(kInf)), exact(-0.0, true)},     // ln(-inf)
+      {CALL(RCtoML(kNaN)), naNResult()},
+      {CALL(SWRtoRC(-1.0)), exact(0.0, true)},
+      {CALL(SWRtoRC(3.0)), exact(0.5)},
+      {CALL(SWRtoRC(1.0)), exact(0.0)},
+      {CALL(SWRtoRC(0.5)), about(-0.3333, 2e-4)},
+      {CALL(SWRtoRC(kInf)), exact(0.0, true)},  // inf / inf
+      {CALL(SWRtoRC(kNaN)), naNResult()},
+      {CALL(RLtoRC(-0.001)), exact(0.0, true)},
+      {CALL(RLtoRC(0.0)), exact(1.0)},
+      {CALL(RLtoRC(-0.0)), exact(1.0)},
+      {CALL(RLtoRC(20.0)), about(0.1, 1e-15)},
+      {CALL(RLtoRC(98641.50)), exact(0.0)},  // just inside the exponential's range
+      {CALL(RLtoRC(98641.52)), fails(kInvalid)},
+      {CALL(RLtoRC(100000.0)), fails(kInvalid)},
+      {CALL(RLtoRC(kInf)), fails(kInvalid)},
+      {CALL(RLtoRC(kNaN)), fails(kInvalid)},
+      {CALL(MLtoRC(-1.0)), exact(0.0, true)},
+      {CALL(MLtoRC(0.0)), exact(0.0)},
+      {CALL(MLtoRC(3.0)), about(0.7068, 1e-3)},
+      {CALL(MLtoRC(159.0)), exact(std::nextafter(1.0, 0.0))},
+      {CALL(MLtoRC(160.0)), exact(1.0)},
+      {CALL(MLtoRC(200.0)), exact(1.0)},
+      {CALL(MLtoRC(49320.75)), exact(1.0)},
+      {CALL(MLtoRC(49320.76)), fails(kInvalid)},
+      {CALL(MLtoRC(50000.0)), fails(kInvalid)},
+      {CALL(MLtoRC(kNaN)), fails(kInvalid)},
+      {CALL(DBToVoltRatio(20.0)), about(10.0, 1e-15)},
+      {CALL(DBToVoltRatio(0.0)), exact(1.0)},
+      {CALL(DBToVoltRatio(6158.0)), about(7.94E307, 1e-3)},
+      {CALL(DBToVoltRatio(6200.0)), exact(1.7E307)},
+      {CALL(DBToVoltRatio(-98641.50)), exact(0.0)},
+      {CALL(DBToVoltRatio(-98641.52)), exact(0.0, true)},
+      {CALL(DBToVoltRatio(-100000.0)), exact(0.0, true)},
+      {CALL(DBToVoltRatio(kInf)), exact(1.7E307)},
+      {CALL(DBToVoltRatio(-kInf)), exact(0.0, true)},
+      {CALL(DBToVoltRatio(kNaN)), exact(0.0, true)},
       // D = 10^-1 comes through Power's rounded d, a hair below 0.1: 1.25 * D.
-      {CALL(DirectivityError(0.5, 20.0)), About(0.125, 1e-15)},
-      {CALL(DirectivityError(0.5, 20.0)), Exact(0.12499999999999997)},
-      {CALL(DirectivityError(0.0, 30.0)), About(0.031623, 1e-5)},
-      {CALL(DirectivityError(0.5, 100000.0)), Exact(0.0, true)},
-      {CALL(DirectivityError(0.5, -20.0)), About(12.5, 1e-15)},
-      {CALL(DirectivityError(1.0, -6200.0)), Exact(3.4E307)},
-      {CALL(DirectivityError(4.0, -6200.0)), Exact(0.0, true)},  // 17 * 1.7E307 overflows
-      {CALL(DirectivityError(1e200, 0.0)), Exact(0.0, true)},
-      {CALL(DirectivityError(kInf, 20.0)), Exact(kInf)},
-      {CALL(DirectivityError(kInf, 100000.0)), Exact(0.0, true)},  // inf * 0
-      {CALL(DirectivityError(0.5, kNaN)), Exact(0.0, true)},
+      {CALL(DirectivityError(0.5, 20.0)), about(0.125, 1e-15)},
+      {CALL(DirectivityError(0.5, 20.0)), exact(0.12499999999999997)},
+      {CALL(DirectivityError(0.0, 30.0)), about(0.031623, 1e-5)},
+      {CALL(DirectivityError(0.5, 100000.0)), exact(0.0, true)},
+      {CALL(DirectivityError(0.5, -20.0)), about(12.5, 1e-15)},
+      {CALL(DirectivityError(1.0, -6200.0)), exact(3.4E307)},
+      {CALL(DirectivityError(4.0, -6200.0)), exact(0.0, true)},  // 17 * 1.7E307 overflows
+      {CALL(DirectivityError(1e200, 0.0)), exact(0.0, true)},
+      {CALL(DirectivityError(kInf, 20.0)), exact(kInf)},
+      {CALL(DirectivityError(kInf, 100000.0)), exact(0.0, true)},  // inf * 0
+      {CALL(DirectivityError(0.5, kNaN)), exact(0.0, true)},
   };
-  RunTable(table);
+  runTable(table);
 }
 
 // ---- mismatch error limits ----------------------------------------------------------------
 
 TEST(MismatchTest, Limits) {
   const std::vector<Case> table = {
-      {CALL(RadToDeg(std::numbers::pi)), About(180.0, 1e-15)},
-      {CALL(RadToDeg(-0.0)), Exact(-0.0)},
-      {CALL(RadToDeg(kInf)), Exact(kInf)},
-      {CALL(RadToDeg(1e308)), Fails(kOverflow)},
-      {CALL(MaxPhaseError(0.5, 0.5)), About(14.4775, 1e-5)},
-      {CALL(MaxPhaseError(1.0, 0.5)), About(30.0, 1e-14)},
-      {CALL(MaxPhaseError(0.0, 0.9)), Exact(0.0)},
-      {CALL(MaxPhaseError(-0.5, 0.5)), Exact(MaxPhaseError(0.5, 0.5))},
-      {CALL(MaxPhaseError(-0.5, -0.5)), Exact(MaxPhaseError(0.5, 0.5))},
-      {CALL(MaxPhaseError(0.5, 2.5)), Exact(0.0, true)},
-      {CALL(MaxPhaseError(1.0, 1.0)), Fails(kDivZero)},
-      {CALL(MaxPhaseError(2.0, 0.5)), Fails(kDivZero)},
-      {CALL(MaxPhaseError(-1.0, 1.0)), Fails(kDivZero)},
-      {CALL(MaxPhaseError(1e200, 1e200)), Fails(kOverflow)},
-      {CALL(MaxPhaseError(0.0, kInf)), Fails(kInvalid)},
-      {CALL(MaxPhaseError(kNaN, 0.5)), Fails(kInvalid)},
-      {CALL(MaxPhaseError(std::nextafter(1.0, 0.0), 1.0)), About(89.99999914622635, 1e-12)},
-      {CALL(MaxMisUpr(0.5, 0.5)), About(1.9382, 1e-4)},
-      {CALL(MaxMisLow(0.5, 0.5)), About(-2.4988, 1e-4)},
-      {CALL(MaxMisUpr(0.0, 0.7)), Exact(0.0)},
-      {CALL(MaxMisLow(0.0, 0.7)), Exact(0.0)},
-      {CALL(MaxMisLow(1.0, 1.0)), Exact(0.0, true)},
-      {CALL(MaxMisLow(2.0, 0.9)), Exact(0.0, true)},
-      {CALL(MaxMisLow(-2.0, 0.9)), Exact(0.0, true)},
-      {CALL(MaxMisLow(1e200, 1e200)), Exact(0.0, true)},  // overflow caught by the guard
-      {CALL(MaxMisUpr(1.0, 1.0)), About(6.0206, 1e-5)},
-      {CALL(MaxMisUpr(1e200, 1e200)), Fails(kOverflow)},
-      {CALL(MaxMisUpr(1e300, -1e8)), About(6160.0, 1e-15)},
-      {CALL(MaxMisUpr(0.0, kInf)), Fails(kInvalid)},
-      {CALL(MaxMisLow(0.0, kInf)), Exact(0.0, true)},
-      {CALL(MaxMisUpr(kInf, 1.0)), Exact(kInf)},
-      {CALL(MaxMisUpr(kNaN, 1.0)), NaNResult()},
-      {CALL(MaxSWR(1.5, 2.0)), Exact(3.0)},
-      {CALL(MaxSWR(9999.0, 9999.0)), Exact(99980001.0)},
-      {CALL(MaxSWR(1e200, 1e200)), Fails(kOverflow)},
+      {CALL(RadToDeg(std::numbers::pi)), about(180.0, 1e-15)},
+      {CALL(RadToDeg(-0.0)), exact(-0.0)},
+      {CALL(RadToDeg(kInf)), exact(kInf)},
+      {CALL(RadToDeg(1e308)), fails(kOverflow)},
+      {CALL(MaxPhaseError(0.5, 0.5)), about(14.4775, 1e-5)},
+      {CALL(MaxPhaseError(1.0, 0.5)), about(30.0, 1e-14)},
+      {CALL(MaxPhaseError(0.0, 0.9)), exact(0.0)},
+      {CALL(MaxPhaseError(-0.5, 0.5)), exact(MaxPhaseError(0.5, 0.5))},
+      {CALL(MaxPhaseError(-0.5, -0.5)), exact(MaxPhaseError(0.5, 0.5))},
+      {CALL(MaxPhaseError(0.5, 2.5)), exact(0.0, true)},
+      {CALL(MaxPhaseError(1.0, 1.0)), fails(kDivZero)},
+      {CALL(MaxPhaseError(2.0, 0.5)), fails(kDivZero)},
+      {CALL(MaxPhaseError(-1.0, 1.0)), fails(kDivZero)},
+      {CALL(MaxPhaseError(1e200, 1e200)), fails(kOverflow)},
+      {CALL(MaxPhaseError(0.0, kInf)), fails(kInvalid)},
+      {CALL(MaxPhaseError(kNaN, 0.5)), fails(kInvalid)},
+      {CALL(MaxPhaseError(std::nextafter(1.0, 0.0), 1.0)), about(89.99999914622635, 1e-12)},
+      {CALL(MaxMisUpr(0.5, 0.5)), about(1.9382, 1e-4)},
+      {CALL(MaxMisLow(0.5, 0.5)), about(-2.4988, 1e-4)},
+      {CALL(MaxMisUpr(0.0, 0.7)), exact(0.0)},
+      {CALL(MaxMisLow(0.0, 0.7)), exact(0.0)},
+      {CALL(MaxMisLow(1.0, 1.0)), exact(0.0, true)},
+      {CALL(MaxMisLow(2.0, 0.9)), exact(0.0, true)},
+      {CALL(MaxMisLow(-2.0, 0.9)), exact(0.0, true)},
+      {CALL(MaxMisLow(1e200, 1e200)), exact(0.0, true)},  // overflow caught by the guard
+      {CALL(MaxMisUpr(1.0, 1.0)), about(6.0206, 1e-5)},
+      {CALL(MaxMisUpr(1e200, 1e200)), fails(kOverflow)},
+      {CALL(MaxMisUpr(1e300, -1e8)), about(6160.0, 1e-15)},
+      {CALL(MaxMisUpr(0.0, kInf)), fails(kInvalid)},
+      {CALL(MaxMisLow(0.0, kInf)), exact(0.0, true)},
+      {CALL(MaxMisUpr(kInf, 1.0)), exact(kInf)},
+      {CALL(MaxMisUpr(kNaN, 1.0)), naNResult()},
+      {CALL(MaxSWR(1.5, 2.0)), exact(3.0)},
+      {CALL(MaxSWR(9999.0, 9999.0)), exact(99980001.0)},
+      {CALL(MaxSWR(1e200, 1e200)), fails(kOverflow)},
   };
-  RunTable(table);
+  runTable(table);
 }
 
 // ---- level conversions --------------------------------------------------------------------
 
 TEST(LevelTest, Logarithmic) {
   const std::vector<Case> table = {
-      {CALL(PwrRatioToDB(100.0)), Exact(20.0)},
-      {CALL(VoltRatioToDB(10.0)), Exact(20.0)},
-      {CALL(PwrRatioToDB(0.0)), Exact(0.0, true)},
-      {CALL(PwrRatioToDB(-0.0)), Exact(0.0, true)},
-      {CALL(VoltRatioToDB(-2.0)), Exact(0.0, true)},
-      {CALL(PwrRatioToDB(kInf)), Exact(kInf)},
-      {CALL(PwrRatioToDB(kNaN)), NaNResult()},
-      {CALL(MilliwattsToDBm(1.0)), Exact(0.0)},
-      {CALL(MilliwattsToDBm(-1.0)), Exact(0.0, true)},
-      {CALL(WattsToDBm(1.0)), Exact(30.0)},
-      {CALL(WattsToDBm(0.0)), Exact(0.0, true)},
-      {CALL(WattsToDBm(1e306)), Exact(0.0, true)},  // x * 1000 overflows: the guard
-      {CALL(WattsToDBm(-1e306)), Exact(0.0, true)},
-      {CALL(WattsToDBm(1e305)), About(3080.0, 1e-15)},
-      {CALL(WattsToDBm(kInf)), Exact(kInf)},
-      {CALL(MicrovoltsToDBm(1.0)), Exact(-113.0)},
-      {CALL(MicrovoltsToDBm(0.0)), Exact(-113.0, true)},
-      {CALL(VoltsToDBm(1.0)), Exact(7.0)},
-      {CALL(VoltsToDBm(-1.0)), Exact(-113.0, true)},
-      {CALL(VoltsToDBm(0.0)), Exact(-113.0, true)},
-      {CALL(VoltsToDBm(1e303)), Exact(0.0, true)},  // x * 1000000 overflows: the guard
-      {CALL(VoltsToDBm(kNaN)), NaNResult()},
+      {CALL(PwrRatioToDB(100.0)), exact(20.0)},
+      {CALL(VoltRatioToDB(10.0)), exact(20.0)},
+      {CALL(PwrRatioToDB(0.0)), exact(0.0, true)},
+      {CALL(PwrRatioToDB(-0.0)), exact(0.0, true)},
+      {CALL(VoltRatioToDB(-2.0)), exact(0.0, true)},
+      {CALL(PwrRatioToDB(kInf)), exact(kInf)},
+      {CALL(PwrRatioToDB(kNaN)), naNResult()},
+      {CALL(MilliwattsToDBm(1.0)), exact(0.0)},
+      {CALL(MilliwattsToDBm(-1.0)), exact(0.0, true)},
+      {CALL(WattsToDBm(1.0)), exact(30.0)},
+      {CALL(WattsToDBm(0.0)), exact(0.0, true)},
+      {CALL(WattsToDBm(1e306)), exact(0.0, true)},  // x * 1000 overflows: the guard
+      {CALL(WattsToDBm(-1e306)), exact(0.0, true)},
+      {CALL(WattsToDBm(1e305)), about(3080.0, 1e-15)},
+      {CALL(WattsToDBm(kInf)), exact(kInf)},
+      {CALL(MicrovoltsToDBm(1.0)), exact(-113.0)},
+      {CALL(MicrovoltsToDBm(0.0)), exact(-113.0, true)},
+      {CALL(VoltsToDBm(1.0)), exact(7.0)},
+      {CALL(VoltsToDBm(-1.0)), exact(-113.0, true)},
+      {CALL(VoltsToDBm(0.0)), exact(-113.0, true)},
+      {CALL(VoltsToDBm(1e303)), exact(0.0, true)},  // x * 1000000 overflows: the guard
+      {CALL(VoltsToDBm(kNaN)), naNResult()},
   };
-  RunTable(table);
+  runTable(table);
   EXPECT_NEAR(MicrovoltsToDBm(446683.59215096361), 0.0, 1e-12);
 }
 
 TEST(LevelTest, Additive) {
   const std::vector<Case> table = {
-      {CALL(DBWToDBm(0.0)), Exact(30.0)},        {CALL(DBuVToDBm(113.0)), Exact(0.0)},
-      {CALL(DBmToDBW(30.0)), Exact(0.0)},        {CALL(DBmToDBuV(0.0)), Exact(113.0)},
-      {CALL(DBmToDBV(0.0)), Exact(-7.0)},        {CALL(DBmToDBV(7.0)), Exact(0.0)},
-      {CALL(DBWToDBm(-30.0)), Exact(0.0)},       {CALL(DBmToDBuV(-113.0)), Exact(0.0)},
-      {CALL(DBWToDBm(DBL_MAX)), Exact(DBL_MAX)}, {CALL(DBmToDBW(-kInf)), Exact(-kInf)},
-      {CALL(DBmToDBV(kNaN)), NaNResult()},
+      {CALL(DBWToDBm(0.0)), exact(30.0)},        {CALL(DBuVToDBm(113.0)), exact(0.0)},
+      {CALL(DBmToDBW(30.0)), exact(0.0)},        {CALL(DBmToDBuV(0.0)), exact(113.0)},
+      {CALL(DBmToDBV(0.0)), exact(-7.0)},        {CALL(DBmToDBV(7.0)), exact(0.0)},
+      {CALL(DBWToDBm(-30.0)), exact(0.0)},       {CALL(DBmToDBuV(-113.0)), exact(0.0)},
+      {CALL(DBWToDBm(DBL_MAX)), exact(DBL_MAX)}, {CALL(DBmToDBW(-kInf)), exact(-kInf)},
+      {CALL(DBmToDBV(kNaN)), naNResult()},
   };
-  RunTable(table);
+  runTable(table);
 }
 
 TEST(LevelTest, Exponential) {
   const std::vector<Case> table = {
-      {CALL(DBToPwrRatio(10.0)), About(10.0, 1e-15)},
-      {CALL(DBToPwrRatio(0.0)), Exact(1.0)},
-      {CALL(DBmToMilliwatts(0.0)), Exact(1.0)},
-      {CALL(DBmToWatts(30.0)), About(1.0, 1e-15)},
-      {CALL(DBmToMicrovolts(0.0)), About(446683.59, 1e-8)},
-      {CALL(DBmToVolts(7.0)), About(1.0, 1e-15)},
-      {CALL(DBToPwrRatio(3079.0)), About(7.94E307, 1e-3)},
-      {CALL(DBToPwrRatio(3080.0)), Exact(1.7E307)},
-      {CALL(DBmToMilliwatts(3080.0)), Exact(1.7E307)},
-      {CALL(DBmToWatts(3100.0)), About(1.7E304, 1e-15)},
-      {CALL(DBmToMicrovolts(6045.0)), About(7.94E307, 1e-3)},
-      {CALL(DBmToMicrovolts(6046.0)), Exact(1.7E307)},
-      {CALL(DBmToVolts(6100.0)), About(1.7E301, 1e-15)},
-      {CALL(DBToPwrRatio(-3080.0)), About(1E-308, 1e-6)},  // a denormal
-      {CALL(DBToPwrRatio(-4000.0)), Exact(0.0)},           // underflow, no flag
-      {CALL(DBToPwrRatio(-49320.75)), Exact(0.0)},         // last inside the range
-      {CALL(DBToPwrRatio(-49320.76)), Exact(0.0, true)},
-      {CALL(DBToPwrRatio(-50000.0)), Exact(0.0, true)},
-      {CALL(DBmToMilliwatts(-50000.0)), Exact(0.0, true)},
-      {CALL(DBmToWatts(-50000.0)), Exact(0.0, true)},
-      {CALL(DBmToMicrovolts(-98754.50)), Exact(0.0)},
-      {CALL(DBmToMicrovolts(-98754.52)), Exact(0.0, true)},
-      {CALL(DBmToVolts(-100000.0)), Exact(0.0, true)},
-      {CALL(DBToPwrRatio(DBL_MAX)), Exact(1.7E307)},
-      {CALL(DBToPwrRatio(-DBL_MAX)), Exact(0.0, true)},
-      {CALL(DBToPwrRatio(kNaN)), Exact(0.0, true)},  // the compare d > 709 meets a NaN
-      {CALL(DBmToVolts(kInf)), About(1.7E301, 1e-15)},
+      {CALL(DBToPwrRatio(10.0)), about(10.0, 1e-15)},
+      {CALL(DBToPwrRatio(0.0)), exact(1.0)},
+      {CALL(DBmToMilliwatts(0.0)), exact(1.0)},
+      {CALL(DBmToWatts(30.0)), about(1.0, 1e-15)},
+      {CALL(DBmToMicrovolts(0.0)), about(446683.59, 1e-8)},
+      {CALL(DBmToVolts(7.0)), about(1.0, 1e-15)},
+      {CALL(DBToPwrRatio(3079.0)), about(7.94E307, 1e-3)},
+      {CALL(DBToPwrRatio(3080.0)), exact(1.7E307)},
+      {CALL(DBmToMilliwatts(3080.0)), exact(1.7E307)},
+      {CALL(DBmToWatts(3100.0)), about(1.7E304, 1e-15)},
+      {CALL(DBmToMicrovolts(6045.0)), about(7.94E307, 1e-3)},
+      {CALL(DBmToMicrovolts(6046.0)), exact(1.7E307)},
+      {CALL(DBmToVolts(6100.0)), about(1.7E301, 1e-15)},
+      {CALL(DBToPwrRatio(-3080.0)), about(1E-308, 1e-6)},  // a denormal
+      {CALL(DBToPwrRatio(-4000.0)), exact(0.0)},           // underflow, no flag
+      {CALL(DBToPwrRatio(-49320.75)), exact(0.0)},         // last inside the range
+      {CALL(DBToPwrRatio(-49320.76)), exact(0.0, true)},
+      {CALL(DBToPwrRatio(-50000.0)), exact(0.0, true)},
+      {CALL(DBmToMilliwatts(-50000.0)), exact(0.0, true)},
+      {CALL(DBmToWatts(-50000.0)), exact(0.0, true)},
+      {CALL(DBmToMicrovolts(-98754.50)), exact(0.0)},
+      {CALL(DBmToMicrovolts(-98754.52)), exact(0.0, true)},
+      {CALL(DBmToVolts(-100000.0)), exact(0.0, true)},
+      {CALL(DBToPwrRatio(DBL_MAX)), exact(1.7E307)},
+      {CALL(DBToPwrRatio(-DBL_MAX)), exact(0.0, true)},
+      {CALL(DBToPwrRatio(kNaN)), exact(0.0, true)},  // the compare d > 709 meets a NaN
+      {CALL(DBmToVolts(kInf)), about(1.7E301, 1e-15)},
   };
-  RunTable(table);
+  runTable(table);
 }
 
 // ---- the flag -----------------------------------------------------------------------------
@@ -564,7 +564,7 @@ struct Routine {
   bool guarded;  // a guard of its own: no failure ever leaves it
 };
 
-const std::vector<Routine>& AllRoutines() {
+const std::vector<Routine>& allRoutines() {
   static const std::vector<Routine> all = {
       {"Log10", [](double x, double) { return Log10(x); }, true},
       {"Power", [](double x, double y) { return Power(x, y); }, false},
@@ -607,10 +607,10 @@ const std::vector<Routine>& AllRoutines() {
 // Once set, the flag stays set: no routine clears it, on success or on any other outcome.
 TEST(FlagTest, NoRoutineClearsTheFlag) {
   const double inputs[] = {0.5, 2.0, 0.0, 1.0, -1.0, 1e200, kNaN};
-  for (const Routine& r : AllRoutines()) {
+  for (const Routine& r : allRoutines()) {
     for (double x : inputs) {
       SCOPED_TRACE(std::string(r.name) + "(" + std::to_string(x) + ")");
-      const Outcome o = Call([&] { return r.call(x, 0.5); }, /*flagBefore=*/true);
+      const Outcome o = call([&] { return r.call(x, 0.5); }, /*flagBefore=*/true);
       EXPECT_TRUE(o.flag);
     }
   }
@@ -624,13 +624,13 @@ TEST(FlagTest, EveryDoubleIsAcceptedEverywhere) {
       -DBL_MAX, DBL_MIN, 0x1p-1074, -0.0,    0.0,
       1.0,      -1.0,    1e154,     -1e154,  1e300,
       -709.0,   3079.5,  -49321.0,  98642.0, std::numeric_limits<double>::signaling_NaN()};
-  for (const Routine& r : AllRoutines()) {
+  for (const Routine& r : allRoutines()) {
     for (double x : specials) {
       for (double y : specials) {
         SCOPED_TRACE(std::string(r.name) + "(" + std::to_string(x) + ", " + std::to_string(y) +
                      ")");
         Outcome o;
-        EXPECT_NO_THROW(o = Call([&] { return r.call(x, y); }));
+        EXPECT_NO_THROW(o = call([&] { return r.call(x, y); }));
         if (r.guarded) {
           EXPECT_FALSE(o.fault.has_value());
         }
@@ -648,20 +648,20 @@ namespace fp = rfmath::internal;
 
 // The formulas written out with their rounding points: extended inside, a double at each result
 // and at each argument handed on.
-double RefLog10(double x) { return static_cast<double>(fp::Ln(x) / fp::kLn10); }
-double RefPower10(double e) {
+double refLog10(double x) { return static_cast<double>(fp::Ln(x) / fp::kLn10); }
+double refPower10(double e) {
   const double d = static_cast<double>(fp::kLn10 * e);
   return d > 709.0 ? 1.7E307 : static_cast<double>(fp::Exp(d));
 }
-double RefArcSin(double x) {
+double refArcSin(double x) {
   return static_cast<double>(fp::Atan(x / std::sqrt(1.0L - Ext{x} * x)));
 }
-double RefDBToPwrRatio(double x) { return RefPower10(static_cast<double>(0.1L * x)); }
-double RefDBmToMicrovolts(double x) {
-  return RefPower10(static_cast<double>((x + 113.0L) * 0.05L));
+double refDBToPwrRatio(double x) { return refPower10(static_cast<double>(0.1L * x)); }
+double refDBmToMicrovolts(double x) {
+  return refPower10(static_cast<double>((x + 113.0L) * 0.05L));
 }
-double RefMicrovoltsToDBm(double x) {
-  return static_cast<double>(Ext{RefLog10(x)} * 20.0L - 113.0L);
+double refMicrovoltsToDBm(double x) {
+  return static_cast<double>(Ext{refLog10(x)} * 20.0L - 113.0L);
 }
 
 struct Property {
@@ -684,38 +684,38 @@ TEST(RoundingTest, RoutinesFollowTheirFormulaWithItsRoundingPoints) {
        [](double x, double) { return static_cast<double>((1.0L + x) / (1.0L - x)); },
        [](double x, double) { return (1.0 + x) / (1.0 - x); }, -0.99, 0.99},
       {"RCtoRL", [](double x, double) { return RCtoRL(x); },
-       [](double x, double) { return static_cast<double>(RefLog10(x) * -20.0L); },
+       [](double x, double) { return static_cast<double>(refLog10(x) * -20.0L); },
        [](double x, double) { return static_cast<double>(fp::Ln(x) / fp::kLn10 * -20.0L); }, 1e-6,
        1.0},
       {"RCtoML", [](double x, double) { return RCtoML(x); },
        [](double x, double) {
-         return static_cast<double>(RefLog10(static_cast<double>(1.0L - Ext{x} * x)) * -10.0L);
+         return static_cast<double>(refLog10(static_cast<double>(1.0L - Ext{x} * x)) * -10.0L);
        },
-       [](double x, double) { return static_cast<double>(RefLog10(1.0 - x * x) * -10.0L); }, 0.0,
+       [](double x, double) { return static_cast<double>(refLog10(1.0 - x * x) * -10.0L); }, 0.0,
        0.999},
       {"SWRtoRC", [](double x, double) { return SWRtoRC(x); },
        [](double x, double) { return static_cast<double>((x - 1.0L) / (x + 1.0L)); },
        [](double x, double) { return (x - 1.0) / (x + 1.0); }, 1.0, 100.0},
       {"RLtoRC", [](double x, double) { return RLtoRC(x); },
-       [](double x, double) { return RefPower10(static_cast<double>(x * -0.05L)); },
-       [](double x, double) { return RefPower10(x * -0.05); }, 0.0, 200.0},
+       [](double x, double) { return refPower10(static_cast<double>(x * -0.05L)); },
+       [](double x, double) { return refPower10(x * -0.05); }, 0.0, 200.0},
       {"MLtoRC", [](double x, double) { return MLtoRC(x); },
        [](double x, double) {
-         const double p = RefPower10(static_cast<double>(x * -0.1L));
+         const double p = refPower10(static_cast<double>(x * -0.1L));
          return static_cast<double>(std::sqrt(1.0L - p));
        },
-       [](double x, double) { return std::sqrt(1.0 - RefPower10(static_cast<double>(x * -0.1L))); },
+       [](double x, double) { return std::sqrt(1.0 - refPower10(static_cast<double>(x * -0.1L))); },
        0.0, 30.0},
       {"DBToVoltRatio", [](double x, double) { return DBToVoltRatio(x); },
-       [](double x, double) { return RefPower10(static_cast<double>(0.05L * x)); },
-       [](double x, double) { return RefPower10(0.05 * x); }, -300.0, 300.0},
+       [](double x, double) { return refPower10(static_cast<double>(0.05L * x)); },
+       [](double x, double) { return refPower10(0.05 * x); }, -300.0, 300.0},
       {"DirectivityError", [](double x, double y) { return DirectivityError(x, y); },
        [](double x, double y) {
-         const double d = RefPower10(static_cast<double>(0.05L * -y));
+         const double d = refPower10(static_cast<double>(0.05L * -y));
          return static_cast<double>(Ext{x} * x * d + d);
        },
        [](double x, double y) {
-         const double d = RefPower10(static_cast<double>(0.05L * -y));
+         const double d = refPower10(static_cast<double>(0.05L * -y));
          return x * x * d + d;
        },
        0.0, 1.0},
@@ -724,7 +724,7 @@ TEST(RoundingTest, RoutinesFollowTheirFormulaWithItsRoundingPoints) {
        [](double x, double) { return 57.295779513082320880 * x; }, -10.0, 10.0},
       {"MaxPhaseError", [](double x, double y) { return MaxPhaseError(x, y); },
        [](double x, double y) {
-         const double a = RefArcSin(static_cast<double>(std::fabs(Ext{x} * y)));
+         const double a = refArcSin(static_cast<double>(std::fabs(Ext{x} * y)));
          return static_cast<double>(57.295779513082320880L * a);
        },
        [](double x, double y) {
@@ -734,53 +734,53 @@ TEST(RoundingTest, RoutinesFollowTheirFormulaWithItsRoundingPoints) {
        0.0, 0.999},
       {"MaxMisUpr", [](double x, double y) { return MaxMisUpr(x, y); },
        [](double x, double y) {
-         return static_cast<double>(RefLog10(static_cast<double>(1.0L + std::fabs(Ext{x} * y))) *
+         return static_cast<double>(refLog10(static_cast<double>(1.0L + std::fabs(Ext{x} * y))) *
                                     20.0L);
        },
        [](double x, double y) {
-         return static_cast<double>(RefLog10(1.0 + std::fabs(x * y)) * 20.0L);
+         return static_cast<double>(refLog10(1.0 + std::fabs(x * y)) * 20.0L);
        },
        0.0, 1.0},
       {"MaxMisLow", [](double x, double y) { return MaxMisLow(x, y); },
        [](double x, double y) {
-         return static_cast<double>(RefLog10(static_cast<double>(1.0L - std::fabs(Ext{x} * y))) *
+         return static_cast<double>(refLog10(static_cast<double>(1.0L - std::fabs(Ext{x} * y))) *
                                     20.0L);
        },
        [](double x, double y) {
-         return static_cast<double>(RefLog10(1.0 - std::fabs(x * y)) * 20.0L);
+         return static_cast<double>(refLog10(1.0 - std::fabs(x * y)) * 20.0L);
        },
        0.0, 0.999},
       {"WattsToDBm", [](double x, double) { return WattsToDBm(x); },
        [](double x, double) {
-         return static_cast<double>(RefLog10(static_cast<double>(x * 1000.0L)) * 10.0L);
+         return static_cast<double>(refLog10(static_cast<double>(x * 1000.0L)) * 10.0L);
        },
        [](double x, double) { return static_cast<double>(fp::Ln(x) / fp::kLn10 * 10.0L + 30.0L); },
        1e-9, 1e3},
       {"MicrovoltsToDBm", [](double x, double) { return MicrovoltsToDBm(x); },
-       [](double x, double) { return RefMicrovoltsToDBm(x); },
-       [](double x, double) { return RefLog10(x) * 20.0 - 113.0; }, 1e-3, 1e7},
+       [](double x, double) { return refMicrovoltsToDBm(x); },
+       [](double x, double) { return refLog10(x) * 20.0 - 113.0; }, 1e-3, 1e7},
       {"VoltsToDBm", [](double x, double) { return VoltsToDBm(x); },
-       [](double x, double) { return RefMicrovoltsToDBm(static_cast<double>(x * 1000000.0L)); },
+       [](double x, double) { return refMicrovoltsToDBm(static_cast<double>(x * 1000000.0L)); },
        nullptr, 1e-9, 10.0},  // one rounding before Log10, as a double product has
       {"DBToPwrRatio", [](double x, double) { return DBToPwrRatio(x); },
-       [](double x, double) { return RefDBToPwrRatio(x); },
-       [](double x, double) { return RefPower10(0.1 * x); }, -300.0, 300.0},
+       [](double x, double) { return refDBToPwrRatio(x); },
+       [](double x, double) { return refPower10(0.1 * x); }, -300.0, 300.0},
       {"DBmToMilliwatts", [](double x, double) { return DBmToMilliwatts(x); },
-       [](double x, double) { return RefDBToPwrRatio(x); },
+       [](double x, double) { return refDBToPwrRatio(x); },
        [](double x, double) {  // d straight from the extended exponent
          const double d = static_cast<double>(fp::kLn10 * (0.1L * x));
          return static_cast<double>(fp::Exp(d));
        },
        -300.0, 300.0},
       {"DBmToWatts", [](double x, double) { return DBmToWatts(x); },
-       [](double x, double) { return static_cast<double>(RefDBToPwrRatio(x) * 0.001L); },
-       [](double x, double) { return RefDBToPwrRatio(x) * 0.001; }, -300.0, 300.0},
+       [](double x, double) { return static_cast<double>(refDBToPwrRatio(x) * 0.001L); },
+       [](double x, double) { return refDBToPwrRatio(x) * 0.001; }, -300.0, 300.0},
       {"DBmToMicrovolts", [](double x, double) { return DBmToMicrovolts(x); },
-       [](double x, double) { return RefDBmToMicrovolts(x); },
-       [](double x, double) { return RefPower10((x + 113.0) * 0.05); }, -300.0, 300.0},
+       [](double x, double) { return refDBmToMicrovolts(x); },
+       [](double x, double) { return refPower10((x + 113.0) * 0.05); }, -300.0, 300.0},
       {"DBmToVolts", [](double x, double) { return DBmToVolts(x); },
-       [](double x, double) { return static_cast<double>(RefDBmToMicrovolts(x) * 0.000001L); },
-       [](double x, double) { return RefDBmToMicrovolts(x) * 0.000001; }, -300.0, 300.0},
+       [](double x, double) { return static_cast<double>(refDBmToMicrovolts(x) * 0.000001L); },
+       [](double x, double) { return refDBmToMicrovolts(x) * 0.000001; }, -300.0, 300.0},
       {"DBmToDBV", [](double x, double) { return DBmToDBV(x); },
        [](double x, double) { return static_cast<double>(x + 113.0L - 120.0L); },
        [](double x, double) { return x + 113.0 - 120.0; }, -1.0, 1.0},

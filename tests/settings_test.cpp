@@ -62,26 +62,26 @@ class SettingsFile : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  fs::path File() const { return config_ / "Sparvik.INI"; }
+  fs::path file() const { return config_ / "Sparvik.INI"; }
 
-  static void Put(const fs::path& path, const std::string& bytes) {
+  static void put(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good());
   }
-  static std::string Get(const fs::path& path) {
+  static std::string get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  static std::set<std::string> Entries(const fs::path& dir) {
+  static std::set<std::string> entries(const fs::path& dir) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
     return names;
   }
 
   // Saves and returns the error text, "" when the save worked.
-  static std::string SaveError() {
+  static std::string saveError() {
     try {
       sparvik::SaveSettings();
     } catch (const std::runtime_error& e) {
@@ -112,50 +112,50 @@ struct LoadRow {
 // Failure messages name the row instead of dumping its bytes.
 void PrintTo(const LoadRow& row, std::ostream* os) { *os << row.name; }
 
-std::string Opt(const std::string& lines) { return "[Options]\n" + lines; }
+std::string opt(const std::string& lines) { return "[Options]\n" + lines; }
 
 const LoadRow kLoadRows[] = {
     {"NoFile", std::nullopt, 3, true},
     {"EmptyFile", "", 3, true},
-    {"HexLowerX", Opt("DecimalPlaces=0x0A\n"), 10, true},
-    {"HexUpperX", Opt("DecimalPlaces=0X0a\n"), 10, true},
-    {"DollarUpper", Opt("DecimalPlaces=$A\n"), 10, true},
-    {"DollarLower", Opt("DecimalPlaces=$a\n"), 10, true},
-    {"Word", Opt("DecimalPlaces=three\n"), 3, true},
-    {"AboveDialogRange", Opt("DecimalPlaces=25\n"), 25, true},
-    {"MinusOne", Opt("DecimalPlaces=-1\n"), -1, true},
-    {"Low16BitsOnly", Opt("DecimalPlaces=65539\n"), 3, true},
-    {"Low16BitsOfHex", Opt("DecimalPlaces=$FFFF0005\n"), 5, true},
-    {"BlanksAround", Opt("DecimalPlaces= 7 \n"), 7, true},
-    {"DoubleQuoted", Opt("DecimalPlaces=\"5\"\n"), 5, true},
-    {"SingleQuoted", Opt("DecimalPlaces='6'\n"), 6, true},
-    {"QuotedLeadingBlank", Opt("DecimalPlaces=\" 12\"\n"), 12, true},
-    {"QuotedTrailingBlank", Opt("DecimalPlaces=\"12 \"\n"), 3, true},
+    {"HexLowerX", opt("DecimalPlaces=0x0A\n"), 10, true},
+    {"HexUpperX", opt("DecimalPlaces=0X0a\n"), 10, true},
+    {"DollarUpper", opt("DecimalPlaces=$A\n"), 10, true},
+    {"DollarLower", opt("DecimalPlaces=$a\n"), 10, true},
+    {"Word", opt("DecimalPlaces=three\n"), 3, true},
+    {"AboveDialogRange", opt("DecimalPlaces=25\n"), 25, true},
+    {"MinusOne", opt("DecimalPlaces=-1\n"), -1, true},
+    {"Low16BitsOnly", opt("DecimalPlaces=65539\n"), 3, true},
+    {"Low16BitsOfHex", opt("DecimalPlaces=$FFFF0005\n"), 5, true},
+    {"BlanksAround", opt("DecimalPlaces= 7 \n"), 7, true},
+    {"DoubleQuoted", opt("DecimalPlaces=\"5\"\n"), 5, true},
+    {"SingleQuoted", opt("DecimalPlaces='6'\n"), 6, true},
+    {"QuotedLeadingBlank", opt("DecimalPlaces=\" 12\"\n"), 12, true},
+    {"QuotedTrailingBlank", opt("DecimalPlaces=\"12 \"\n"), 3, true},
     // A blank is the space: a tab that the quotes keep in front of the digits is no integer.
-    {"QuotedLeadingTab", Opt("DecimalPlaces=\"\t12\"\n"), 3, true},
-    {"UnmatchedQuote", Opt("DecimalPlaces=\"5\n"), 3, true},
-    {"PlusSign", Opt("DecimalPlaces=+4\n"), 4, true},
-    {"NegativeHex", Opt("DecimalPlaces=-$A\n"), -10, true},
-    {"Fraction", Opt("DecimalPlaces=1.5\n"), 3, true},
-    {"TrailingJunk", Opt("DecimalPlaces=5 6\n"), 3, true},
-    {"EmptyValue", Opt("DecimalPlaces=\n"), 3, true},
-    {"LoneSign", Opt("DecimalPlaces=-\n"), 3, true},
-    {"LoneDollar", Opt("DecimalPlaces=$\n"), 3, true},
-    {"Lone0x", Opt("DecimalPlaces=0x\n"), 3, true},
-    {"HexSetsBit31", Opt("DecimalPlaces=$FFFFFFFF\n"), -1, true},
-    {"HexBeyond32Bits", Opt("DecimalPlaces=$100000000\n"), 3, true},
-    {"HexLeadingZeros", Opt("DecimalPlaces=$0000000000000A\n"), 10, true},
-    {"DecimalJustAboveInt32", Opt("DecimalPlaces=2147483648\n"), 3, true},
-    {"DecimalInt32Max", Opt("DecimalPlaces=2147483647\n"), -1, true},
-    {"DecimalInt32Min", Opt("DecimalPlaces=-2147483648\n"), 0, true},
-    {"DecimalBelowInt32", Opt("DecimalPlaces=-2147483649\n"), 3, true},
-    {"ManyLeadingZeros", Opt("DecimalPlaces=00000000000000000000009\n"), 9, true},
-    {"HintsZero", Opt("HelpHints=0\n"), 3, false},
-    {"HintsTwo", Opt("HelpHints=2\n"), 3, true},
-    {"HintsMinusOne", Opt("HelpHints=-1\n"), 3, true},
-    {"HintsHexZero", Opt("HelpHints=0x0\n"), 3, false},
-    {"HintsWord", Opt("HelpHints=off\n"), 3, true},
-    {"HintsEmpty", Opt("HelpHints=\n"), 3, true},
+    {"QuotedLeadingTab", opt("DecimalPlaces=\"\t12\"\n"), 3, true},
+    {"UnmatchedQuote", opt("DecimalPlaces=\"5\n"), 3, true},
+    {"PlusSign", opt("DecimalPlaces=+4\n"), 4, true},
+    {"NegativeHex", opt("DecimalPlaces=-$A\n"), -10, true},
+    {"Fraction", opt("DecimalPlaces=1.5\n"), 3, true},
+    {"TrailingJunk", opt("DecimalPlaces=5 6\n"), 3, true},
+    {"EmptyValue", opt("DecimalPlaces=\n"), 3, true},
+    {"LoneSign", opt("DecimalPlaces=-\n"), 3, true},
+    {"LoneDollar", opt("DecimalPlaces=$\n"), 3, true},
+    {"Lone0x", opt("DecimalPlaces=0x\n"), 3, true},
+    {"HexSetsBit31", opt("DecimalPlaces=$FFFFFFFF\n"), -1, true},
+    {"HexBeyond32Bits", opt("DecimalPlaces=$100000000\n"), 3, true},
+    {"HexLeadingZeros", opt("DecimalPlaces=$0000000000000A\n"), 10, true},
+    {"DecimalJustAboveInt32", opt("DecimalPlaces=2147483648\n"), 3, true},
+    {"DecimalInt32Max", opt("DecimalPlaces=2147483647\n"), -1, true},
+    {"DecimalInt32Min", opt("DecimalPlaces=-2147483648\n"), 0, true},
+    {"DecimalBelowInt32", opt("DecimalPlaces=-2147483649\n"), 3, true},
+    {"ManyLeadingZeros", opt("DecimalPlaces=00000000000000000000009\n"), 9, true},
+    {"HintsZero", opt("HelpHints=0\n"), 3, false},
+    {"HintsTwo", opt("HelpHints=2\n"), 3, true},
+    {"HintsMinusOne", opt("HelpHints=-1\n"), 3, true},
+    {"HintsHexZero", opt("HelpHints=0x0\n"), 3, false},
+    {"HintsWord", opt("HelpHints=off\n"), 3, true},
+    {"HintsEmpty", opt("HelpHints=\n"), 3, true},
     {"CrlfLines", "[Options]\r\nDecimalPlaces=7\r\nHelpHints=0\r\n", 7, false},
     {"NoFinalLineEnd", "[Options]\nHelpHints=1\nDecimalPlaces=12", 12, true},
     {"CrAtEndOfFile", "[Options]\nDecimalPlaces=14\r", 14, true},
@@ -164,13 +164,13 @@ const LoadRow kLoadRows[] = {
     {"KeyInOtherSectionOnly", "[Window]\nDecimalPlaces=9\n[Options]\nHelpHints=0\n", 3, false},
     {"KeyBeforeAnySection", "DecimalPlaces=9\n[Options]\n", 3, true},
     {"KeyAfterTheSection", "[Options]\nHelpHints=0\n[Window]\nDecimalPlaces=9\n", 3, false},
-    {"DuplicateKeysFirstWins", Opt("DecimalPlaces=4\ndecimalplaces=5\n"), 4, true},
+    {"DuplicateKeysFirstWins", opt("DecimalPlaces=4\ndecimalplaces=5\n"), 4, true},
     {"DuplicateSectionsFirstWins", "[Options]\nHelpHints=0\n[options]\nDecimalPlaces=6\n", 3,
      false},
-    {"CommentedOut", Opt(";DecimalPlaces=9\n; HelpHints=0\n"), 3, true},
-    {"LineWithoutEquals", Opt("DecimalPlaces\nHelpHints 0\n"), 3, true},
+    {"CommentedOut", opt(";DecimalPlaces=9\n; HelpHints=0\n"), 3, true},
+    {"LineWithoutEquals", opt("DecimalPlaces\nHelpHints 0\n"), 3, true},
     {"NoClosingBracket", "[Options\nDecimalPlaces=9\n", 3, true},
-    {"NulAfterValue", Opt("DecimalPlaces=1"s + '\0' + "\n"), 3, true},
+    {"NulAfterValue", opt("DecimalPlaces=1"s + '\0' + "\n"), 3, true},
     {"BinaryLinesAround", "\x01\xff\n"s + '\0' + "\n[Options]\nDecimalPlaces=13\n\x80\n", 13, true},
 };
 
@@ -178,7 +178,7 @@ class LoadTable : public SettingsFile, public ::testing::WithParamInterface<Load
 
 TEST_P(LoadTable, GivesTheValuesOrTheDefaults) {
   const LoadRow& row = GetParam();
-  if (row.file) Put(File(), *row.file);
+  if (row.file) put(file(), *row.file);
   // Values far from both the file's and the defaults, so a load that skips a key shows.
   sparvik::DecimalPlaces = 99;
   sparvik::HelpHints = !row.hints;
@@ -191,27 +191,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoadTable, ::testing::ValuesIn(kLoadRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseIniInteger, WithoutThe0xStepHexNeedsTheDollar) {
-  EXPECT_EQ(sparvik::ParseIniInteger("0x10", false), std::nullopt);
-  EXPECT_EQ(sparvik::ParseIniInteger("$10", false), 16);
-  EXPECT_EQ(sparvik::ParseIniInteger("  -7", false), -7);
-  EXPECT_EQ(sparvik::ParseIniInteger("7  ", false), std::nullopt);
-  EXPECT_EQ(sparvik::ParseIniInteger("\t7", false), std::nullopt);
-  EXPECT_EQ(sparvik::ParseIniInteger("0x10"), 16);
+  EXPECT_EQ(sparvik::parseIniInteger("0x10", false), std::nullopt);
+  EXPECT_EQ(sparvik::parseIniInteger("$10", false), 16);
+  EXPECT_EQ(sparvik::parseIniInteger("  -7", false), -7);
+  EXPECT_EQ(sparvik::parseIniInteger("7  ", false), std::nullopt);
+  EXPECT_EQ(sparvik::parseIniInteger("\t7", false), std::nullopt);
+  EXPECT_EQ(sparvik::parseIniInteger("0x10"), 16);
   // The "0x" step looks at the first two characters only, before the blanks are skipped.
-  EXPECT_EQ(sparvik::ParseIniInteger(" 0x10"), std::nullopt);
-  EXPECT_EQ(sparvik::ParseIniInteger("-0x10"), std::nullopt);
+  EXPECT_EQ(sparvik::parseIniInteger(" 0x10"), std::nullopt);
+  EXPECT_EQ(sparvik::parseIniInteger("-0x10"), std::nullopt);
 }
 
 TEST_F(SettingsFile, SomethingOtherThanAFileReadsAsDefaults) {
-  fs::create_directories(File());  // a directory where the file should be
+  fs::create_directories(file());  // a directory where the file should be
   sparvik::DecimalPlaces = 99;
   sparvik::HelpHints = false;
   EXPECT_NO_THROW(sparvik::LoadSettings());
   EXPECT_EQ(sparvik::DecimalPlaces, 3);
   EXPECT_TRUE(sparvik::HelpHints);
 
-  fs::remove(File());
-  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // a FIFO must not block the read
+  fs::remove(file());
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);  // a FIFO must not block the read
   sparvik::DecimalPlaces = 99;
   EXPECT_NO_THROW(sparvik::LoadSettings());
   EXPECT_EQ(sparvik::DecimalPlaces, 3);
@@ -221,15 +221,15 @@ TEST_F(SettingsFile, RandomBytesLoadAndSaveWithoutLosingAByte) {
   std::mt19937 rng(20240531);
   std::string junk(4u << 20, '\0');
   for (char& c : junk) c = static_cast<char>(rng() & 0xFF);
-  Put(File(), junk);
+  put(file(), junk);
   EXPECT_NO_THROW(sparvik::LoadSettings());
   EXPECT_EQ(sparvik::DecimalPlaces, 3);
   EXPECT_TRUE(sparvik::HelpHints);
 
   sparvik::DecimalPlaces = 4;
   sparvik::HelpHints = false;
-  ASSERT_EQ(SaveError(), "");
-  std::string after = Get(File());
+  ASSERT_EQ(saveError(), "");
+  std::string after = get(file());
   ASSERT_GT(after.size(), junk.size());
   EXPECT_TRUE(after.compare(0, junk.size(), junk) == 0) << "the junk itself changed";
   sparvik::LoadSettings();
@@ -264,10 +264,10 @@ const std::string kRichFile =
     "last line without end";
 
 TEST_F(SettingsFile, SaveChangesOnlyItsOwnLines) {
-  Put(File(), kRichFile);
+  put(file(), kRichFile);
   sparvik::DecimalPlaces = 5;
   sparvik::HelpHints = false;
-  ASSERT_EQ(SaveError(), "");
+  ASSERT_EQ(saveError(), "");
 
   std::string expected = kRichFile;
   // The key keeps its spelling and line end; the missing one follows the section's last line.
@@ -275,7 +275,7 @@ TEST_F(SettingsFile, SaveChangesOnlyItsOwnLines) {
   expected.replace(expected.find(oldKey), oldKey.size(), "decimalPLACES=5\r\n");
   const std::string lastOfSection = "decimalplaces=8\r\n";
   expected.insert(expected.find(lastOfSection) + lastOfSection.size(), "HelpHints=0\r\n");
-  EXPECT_EQ(Get(File()), expected);
+  EXPECT_EQ(get(file()), expected);
 
   sparvik::DecimalPlaces = 0;
   sparvik::HelpHints = true;
@@ -283,9 +283,9 @@ TEST_F(SettingsFile, SaveChangesOnlyItsOwnLines) {
   EXPECT_EQ(sparvik::DecimalPlaces, 5);
   EXPECT_FALSE(sparvik::HelpHints);
 
-  ASSERT_EQ(SaveError(), "");
-  EXPECT_EQ(Get(File()), expected) << "saving the same values again changed the file";
-  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"}) << "a temp file was left";
+  ASSERT_EQ(saveError(), "");
+  EXPECT_EQ(get(file()), expected) << "saving the same values again changed the file";
+  EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"}) << "a temp file was left";
 }
 
 struct SaveRow {
@@ -325,11 +325,11 @@ class SaveTable : public SettingsFile, public ::testing::WithParamInterface<Save
 
 TEST_P(SaveTable, WritesTheFileExactly) {
   const SaveRow& row = GetParam();
-  if (row.before) Put(File(), *row.before);
+  if (row.before) put(file(), *row.before);
   sparvik::DecimalPlaces = row.places;
   sparvik::HelpHints = row.hints;
-  ASSERT_EQ(SaveError(), "");
-  EXPECT_EQ(Get(File()), row.after);
+  ASSERT_EQ(saveError(), "");
+  EXPECT_EQ(get(file()), row.after);
   sparvik::DecimalPlaces = 99;
   sparvik::HelpHints = !row.hints;
   sparvik::LoadSettings();
@@ -343,64 +343,64 @@ INSTANTIATE_TEST_SUITE_P(Rows, SaveTable, ::testing::ValuesIn(kSaveRows),
 TEST_F(SettingsFile, SaveCreatesMissingDirectories) {
   const fs::path deep = root_ / "a" / "b" / "c";
   ::setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
-  ASSERT_EQ(SaveError(), "");
-  EXPECT_EQ(Get(deep / "Sparvik.INI"), "[Options]\nDecimalPlaces=3\nHelpHints=1\n");
+  ASSERT_EQ(saveError(), "");
+  EXPECT_EQ(get(deep / "Sparvik.INI"), "[Options]\nDecimalPlaces=3\nHelpHints=1\n");
 }
 
 TEST_F(SettingsFile, SaveKeepsPermissionBitsAndGivesANewFileTheUmask) {
   const mode_t oldMask = ::umask(022);
-  EXPECT_EQ(SaveError(), "");
+  EXPECT_EQ(saveError(), "");
   ::umask(oldMask);
   struct stat st {};
-  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  ASSERT_EQ(::stat(file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 
-  ASSERT_EQ(::chmod(File().c_str(), 0604), 0);
+  ASSERT_EQ(::chmod(file().c_str(), 0604), 0);
   sparvik::DecimalPlaces = 8;
-  EXPECT_EQ(SaveError(), "");
-  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(saveError(), "");
+  ASSERT_EQ(::stat(file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
 TEST_F(SettingsFile, SaveWritesThroughASymlink) {
   const fs::path target = root_ / "real" / "kept.ini";
-  Put(target, "; mine\n");
+  put(target, "; mine\n");
   fs::create_directories(config_);
-  fs::create_symlink("../real/kept.ini", File());
+  fs::create_symlink("../real/kept.ini", file());
   sparvik::DecimalPlaces = 6;
-  ASSERT_EQ(SaveError(), "");
-  EXPECT_TRUE(fs::is_symlink(File()));
-  EXPECT_EQ(Get(target), "; mine\n[Options]\nDecimalPlaces=6\nHelpHints=1\n");
-  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"});
-  EXPECT_EQ(Entries(target.parent_path()), std::set<std::string>{"kept.ini"});
+  ASSERT_EQ(saveError(), "");
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(get(target), "; mine\n[Options]\nDecimalPlaces=6\nHelpHints=1\n");
+  EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"});
+  EXPECT_EQ(entries(target.parent_path()), std::set<std::string>{"kept.ini"});
 
   // A dangling link gets its target created.
   fs::remove(target);
-  ASSERT_EQ(SaveError(), "");
-  EXPECT_TRUE(fs::is_symlink(File()));
-  EXPECT_EQ(Get(target), "[Options]\nDecimalPlaces=6\nHelpHints=1\n");
+  ASSERT_EQ(saveError(), "");
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(get(target), "[Options]\nDecimalPlaces=6\nHelpHints=1\n");
 }
 
 // The failures below hold for root too: permission bits stop no write of root's.
 TEST_F(SettingsFile, ParentIsAFileGivesTheErrorText) {
   const fs::path notADir = root_ / "plain";
-  Put(notADir, "x");
+  put(notADir, "x");
   ::setenv("XDG_CONFIG_HOME", notADir.c_str(), 1);
-  EXPECT_EQ(SaveError(), "Unable to write to " + (notADir / "Sparvik.INI").string());
-  EXPECT_EQ(Get(notADir), "x");
+  EXPECT_EQ(saveError(), "Unable to write to " + (notADir / "Sparvik.INI").string());
+  EXPECT_EQ(get(notADir), "x");
 }
 
 TEST_F(SettingsFile, DirectoryInPlaceOfTheFileGivesTheErrorText) {
-  fs::create_directories(File() / "inside");
-  EXPECT_EQ(SaveError(), "Unable to write to " + File().string());
-  EXPECT_TRUE(fs::is_directory(File() / "inside"));
-  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"});
+  fs::create_directories(file() / "inside");
+  EXPECT_EQ(saveError(), "Unable to write to " + file().string());
+  EXPECT_TRUE(fs::is_directory(file() / "inside"));
+  EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"});
 }
 
 // A file size limit makes the temp file's write fail halfway, as a full disk would.
 TEST_F(SettingsFile, FailedWriteLeavesTheOldFileAndNoTempFile) {
-  const std::string old = Opt("DecimalPlaces=1\nHelpHints=1\n") + std::string(4000, ';') + "\n";
-  Put(File(), old);
+  const std::string old = opt("DecimalPlaces=1\nHelpHints=1\n") + std::string(4000, ';') + "\n";
+  put(file(), old);
   sparvik::DecimalPlaces = -32768;  // the first key's line grows by 5 bytes
   sparvik::HelpHints = false;       // the second key's line keeps its length
 
@@ -410,14 +410,14 @@ TEST_F(SettingsFile, FailedWriteLeavesTheOldFileAndNoTempFile) {
   limited.rlim_cur = old.size() + 2;  // the first write cannot fit, the second would
   auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::string error = SaveError();
+  const std::string error = saveError();
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_EQ(error, "Unable to write to " + File().string());
+  EXPECT_EQ(error, "Unable to write to " + file().string());
   // Untouched also means the second key was not attempted: it would have fit.
-  EXPECT_EQ(Get(File()), old);
-  EXPECT_EQ(Entries(config_), std::set<std::string>{"Sparvik.INI"});
+  EXPECT_EQ(get(file()), old);
+  EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"});
 }
 
 TEST_F(SettingsFile, LargeFileRewritesOneLine) {
@@ -425,13 +425,13 @@ TEST_F(SettingsFile, LargeFileRewritesOneLine) {
   while (big.size() < (3u << 20)) big += "Key=1\n";
   const std::string head = big;
   big += "DecimalPlaces=2\nHelpHints=0\n";
-  Put(File(), big);
+  put(file(), big);
   sparvik::LoadSettings();
   EXPECT_EQ(sparvik::DecimalPlaces, 2);
   EXPECT_FALSE(sparvik::HelpHints);
   sparvik::DecimalPlaces = 17;
-  ASSERT_EQ(SaveError(), "");
-  EXPECT_EQ(Get(File()), head + "DecimalPlaces=17\nHelpHints=0\n");
+  ASSERT_EQ(saveError(), "");
+  EXPECT_EQ(get(file()), head + "DecimalPlaces=17\nHelpHints=0\n");
 }
 
 // ---- where the file is ---------------------------------------------------------------------
@@ -455,8 +455,8 @@ TEST_F(SettingsFile, PathFollowsTheXdgRule) {
 TEST_F(SettingsFile, RelativeXdgSavesUnderHome) {
   ::setenv("XDG_CONFIG_HOME", "relative", 1);
   sparvik::HelpHints = false;
-  ASSERT_EQ(SaveError(), "");
-  EXPECT_EQ(Get(root_ / "home" / ".config" / "Sparvik.INI"),
+  ASSERT_EQ(saveError(), "");
+  EXPECT_EQ(get(root_ / "home" / ".config" / "Sparvik.INI"),
             "[Options]\nDecimalPlaces=3\nHelpHints=0\n");
   EXPECT_FALSE(fs::exists(fs::current_path() / "relative"));
 }

@@ -29,7 +29,7 @@ struct SavedDecimalPlaces {
   ~SavedDecimalPlaces() { DecimalPlaces = value; }
 };
 
-std::string Repeat(std::string_view piece, int times) {
+std::string repeat(std::string_view piece, int times) {
   std::string s;
   for (int k = 0; k < times; ++k) s += piece;
   return s;
@@ -197,7 +197,7 @@ const ParseRow kParseRows[] = {
     {"ManySignificantDigits", "123456789012345678901234567890", true,
      123456789012345678901234567890.0},
     {"RoundedInExtendedThenDouble", kJustAboveHalfway, true, 1.0},
-    {"HugeDigitRun", Repeat("1234567890", 30) + "E-290", true, 1234567890.1234567890123456789},
+    {"HugeDigitRun", repeat("1234567890", 30) + "E-290", true, 1234567890.1234567890123456789},
     {"LongRunOfZeros", "1" + std::string(4998, '0') + "E-4998", true, 1.0},
     {"LongFractionOfZeros", "0." + std::string(400, '0') + "1E401", true, 1.0},
     {"ThreeHundredDigits", "1" + std::string(300, '0'), true, 1e300},
@@ -308,10 +308,10 @@ class TextRulesLocale : public ::testing::Test {
   }
 
   // A C locale whose decimal point is a comma: an installed one, or one built for the test.
-  bool UseCommaCLocale() {
+  bool useCommaCLocale() {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE",
                              "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
-      if (setlocale(LC_NUMERIC, name) != nullptr && IsComma()) return true;
+      if (setlocale(LC_NUMERIC, name) != nullptr && isComma()) return true;
     }
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "comma_locale";
     std::filesystem::create_directories(dir);
@@ -321,11 +321,11 @@ class TextRulesLocale : public ::testing::Test {
                                 "' '" + (dir / "comma.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1) return false;
     setenv("LOCPATH", dir.c_str(), 1);
-    return setlocale(LC_NUMERIC, "comma.UTF-8") != nullptr && IsComma();
+    return setlocale(LC_NUMERIC, "comma.UTF-8") != nullptr && isComma();
   }
 
  private:
-  static bool IsComma() { return std::strcmp(localeconv()->decimal_point, ",") == 0; }
+  static bool isComma() { return std::strcmp(localeconv()->decimal_point, ",") == 0; }
 
   std::string savedC_;
   std::locale savedCpp_;
@@ -333,7 +333,7 @@ class TextRulesLocale : public ::testing::Test {
 };
 
 TEST_F(TextRulesLocale, PointStaysThePointUnderACommaLocale) {
-  const bool cLocale = UseCommaCLocale();
+  const bool cLocale = useCommaCLocale();
   if (cLocale) {
     // The C library now reads a comma, so the checks below mean something.
     ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);
@@ -370,7 +370,7 @@ struct Decimal {
   int exponent = 0;
 };
 
-Decimal ExactDecimal(double x) {
+Decimal exactDecimal(double x) {
   int exp2 = 0;
   const double fraction = std::frexp(std::fabs(x), &exp2);
   const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
@@ -408,7 +408,7 @@ Decimal ExactDecimal(double x) {
 }
 
 // Adds one at the last digit; true when the carry ran out at the front.
-bool Increment(std::string& digits) {
+bool increment(std::string& digits) {
   for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
     if (*it != '9') {
       ++*it;
@@ -421,7 +421,7 @@ bool Increment(std::string& digits) {
 }
 
 // Nearest 18-digit value, ties to even, as an integer times 10^scale.
-void RoundTo18(const Decimal& exact, std::string& digits, int& scale) {
+void roundTo18(const Decimal& exact, std::string& digits, int& scale) {
   digits = exact.digits.substr(0, 18);
   scale = exact.exponent - static_cast<int>(digits.size()) + 1;
   if (exact.digits.size() > 18) {
@@ -429,7 +429,7 @@ void RoundTo18(const Decimal& exact, std::string& digits, int& scale) {
     const bool rest = exact.digits.find_first_not_of('0', 19) != std::string::npos;
     const bool odd = (digits.back() - '0') % 2 == 1;
     if (first > '5' || (first == '5' && (rest || odd))) {
-      if (Increment(digits)) {
+      if (increment(digits)) {
         digits.pop_back();
         ++scale;
       }
@@ -439,10 +439,10 @@ void RoundTo18(const Decimal& exact, std::string& digits, int& scale) {
 
 // The fixed form the long way: scale to an integer count of the last place, round half up,
 // then put the point in.
-std::string LongHandFixed(bool negative, const Decimal& exact, int places) {
+std::string longHandFixed(bool negative, const Decimal& exact, int places) {
   std::string digits;
   int scale = 0;
-  if (!exact.digits.empty()) RoundTo18(exact, digits, scale);
+  if (!exact.digits.empty()) roundTo18(exact, digits, scale);
   std::string units;  // the value in units of 10^-places
   const int shift = scale + places;
   if (shift >= 0) {
@@ -451,7 +451,7 @@ std::string LongHandFixed(bool negative, const Decimal& exact, int places) {
     const std::size_t drop = static_cast<std::size_t>(-shift);
     const bool up = drop <= digits.size() && digits[digits.size() - drop] >= '5';
     units = drop < digits.size() ? digits.substr(0, digits.size() - drop) : "0";
-    if (up) Increment(units);
+    if (up) increment(units);
   }
   if (units.empty()) units = "0";
   units.erase(0, std::min(units.find_first_not_of('0'), units.size() - 1));
@@ -467,27 +467,27 @@ std::string LongHandFixed(bool negative, const Decimal& exact, int places) {
 // A small fixed generator, so a failure shows the same values every run.
 struct Xorshift {
   std::uint64_t state = 0x9e3779b97f4a7c15u;
-  std::uint64_t Next() {
+  std::uint64_t next() {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
     return state;
   }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 };
 
-std::string RandomNumberText(Xorshift& random) {
+std::string randomNumberText(Xorshift& random) {
   std::string text;
-  if (random.Below(2) == 1) text += '-';
-  const int digits = 1 + random.Below(25);
-  const int point = random.Below(digits + 1);
+  if (random.below(2) == 1) text += '-';
+  const int digits = 1 + random.below(25);
+  const int point = random.below(digits + 1);
   for (int k = 0; k < digits; ++k) {
     if (k == point) text += '.';
-    text += static_cast<char>('0' + random.Below(10));
+    text += static_cast<char>('0' + random.below(10));
   }
-  if (random.Below(3) != 0) {
+  if (random.below(3) != 0) {
     text += 'e';
-    text += std::to_string(random.Below(81) - 45);
+    text += std::to_string(random.below(81) - 45);
   }
   return text;
 }
@@ -502,22 +502,22 @@ TEST_F(TextRulesProperties, FixedFormMatchesLongHand) {
       0.0,   -0.0, 1.1,   0.1, 5e-324, 999999999999999894846684784341549056.0, 52429.0 / 524288.0,
       0.125, 2.5,  9.9996};
   for (int k = 0; k < 3000; ++k) {
-    const std::string text = RandomNumberText(random);
+    const std::string text = randomNumberText(random);
     double value = 0;
     ASSERT_TRUE(ParseNumber(text, value)) << text;
     if (std::fabs(value) < 1e36) values.push_back(value);
   }
   // Every double with a binary exponent from -70 to 118, where all the digits show somewhere.
   for (int k = 0; k < 3000; ++k) {
-    const double mantissa = 1.0 + static_cast<double>(random.Next() >> 11) * 0x1p-53;
-    const double value = std::ldexp(mantissa, random.Below(189) - 70);
-    values.push_back(random.Below(2) == 1 ? -value : value);
+    const double mantissa = 1.0 + static_cast<double>(random.next() >> 11) * 0x1p-53;
+    const double value = std::ldexp(mantissa, random.below(189) - 70);
+    values.push_back(random.below(2) == 1 ? -value : value);
   }
   for (double value : values) {
-    const Decimal exact = ExactDecimal(value);
+    const Decimal exact = exactDecimal(value);
     for (std::int16_t places : {0, 1, 3, 9, 17, 18}) {
       DecimalPlaces = places;
-      ASSERT_EQ(FormatResult(value), LongHandFixed(std::signbit(value), exact, places))
+      ASSERT_EQ(FormatResult(value), longHandFixed(std::signbit(value), exact, places))
           << "value " << exact.digits << "e" << exact.exponent << " places " << places;
     }
   }
@@ -530,12 +530,12 @@ TEST_F(TextRulesProperties, ScientificFormMatchesLongHand) {
   int checked = 0;
   while (checked < 2000) {
     double value = 0;
-    const std::uint64_t bits = random.Next();
+    const std::uint64_t bits = random.next();
     std::memcpy(&value, &bits, sizeof value);
     if (!std::isfinite(value) || std::fabs(value) < 1e36) continue;
     std::string digits;
     int scale = 0;
-    RoundTo18(ExactDecimal(value), digits, scale);
+    roundTo18(exactDecimal(value), digits, scale);
     const int exponent = scale + 17;
     char expected[32];
     std::snprintf(expected, sizeof expected, "%c%c.%sE+%04d", std::signbit(value) ? '-' : ' ',
@@ -550,7 +550,7 @@ TEST_F(TextRulesProperties, ScientificFormMatchesLongHand) {
 TEST(ParseNumberProperties, MatchesExtendedConversion) {
   Xorshift random;
   for (int k = 0; k < 20000; ++k) {
-    const std::string text = RandomNumberText(random);
+    const std::string text = randomNumberText(random);
     long double reference = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), reference);
     ASSERT_EQ(ec, std::errc()) << text;
@@ -569,7 +569,7 @@ TEST_F(TextRulesProperties, ShownTextReadsBackNearTheValue) {
     DecimalPlaces = places;
     for (int k = 0; k < 500; ++k) {
       double value = 0;
-      ASSERT_TRUE(ParseNumber(RandomNumberText(random), value));
+      ASSERT_TRUE(ParseNumber(randomNumberText(random), value));
       if (std::fabs(value) >= 1e9) continue;
       const std::string shown = FormatResult(value);
       double back = 0;

@@ -26,7 +26,7 @@ int Fail(const QString& message) {
 }
 
 // The picture centred in a square, its aspect kept, on a transparent ground.
-QImage Render(QSvgRenderer& svg, int size) {
+QImage render(QSvgRenderer& svg, int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QSizeF picture = svg.defaultSize();
@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
     const QString dir = QStringLiteral("%1x%1/apps").arg(size);
     if (!out.mkpath(dir)) return Fail("cannot create " + out.filePath(dir));
     const QString file = out.filePath(dir + QStringLiteral("/org.sparvik.Sparvik.png"));
-    if (!Render(svg, size).save(file, "PNG")) return Fail("cannot write " + file);
+    if (!render(svg, size).save(file, "PNG")) return Fail("cannot write " + file);
   }
   return EXIT_SUCCESS;
 }

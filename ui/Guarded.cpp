@@ -7,11 +7,11 @@
 
 namespace sparvik {
 
-void ReportError(QWidget* parent, std::string_view message) noexcept {
+void reportError(QWidget* parent, std::string_view message) noexcept {
   try {
     QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
     text += QLatin1Char('.');
-    Modal().ErrorReport(parent, text);
+    modalSeam().errorReport(parent, text);
   } catch (...) {
     // The report itself failed (out of memory at worst); there is nobody left to tell, and the
     // event loop must not see an exception.

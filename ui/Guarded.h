@@ -10,16 +10,16 @@ class QWidget;
 namespace sparvik {
 
 // The application error report: the message followed by "." in a box titled "Sparvik".
-void ReportError(QWidget* parent, std::string_view message) noexcept;
+void reportError(QWidget* parent, std::string_view message) noexcept;
 
 template <class Handler>
-void Guarded(QWidget* parent, Handler&& handler) noexcept {
+void runGuarded(QWidget* parent, Handler&& handler) noexcept {
   try {
     handler();
   } catch (const std::exception& e) {
-    ReportError(parent, e.what());
+    reportError(parent, e.what());
   } catch (...) {
-    ReportError(parent, "Unknown error");
+    reportError(parent, "Unknown error");
   }
 }
 

@@ -11,21 +11,21 @@ HelpEngine* installed = nullptr;
 HelpEngine& (*fallback)() = nullptr;
 }  // namespace
 
-void SetHelpFile(std::string fileName) { helpFile = std::move(fileName); }
+void setHelpFileName(std::string fileName) { helpFile = std::move(fileName); }
 
-const std::string& HelpFile() { return helpFile; }
+const std::string& helpFileName() { return helpFile; }
 
-void SetHelpEngine(HelpEngine* engine) { installed = engine; }
+void setHelpEngine(HelpEngine* engine) { installed = engine; }
 
-void SetDefaultHelpEngine(HelpEngine& (*engine)()) { fallback = engine; }
+void setDefaultHelpEngine(HelpEngine& (*engine)()) { fallback = engine; }
 
-void HelpCommand(std::uint16_t command, std::int32_t data) {
+void helpCommand(std::uint16_t command, std::int32_t data) {
   // Without a help file name the command goes nowhere, as before start-up has named it.
   if (helpFile.empty()) return;
   if (installed != nullptr)
-    installed->Command(helpFile, command, data);
+    installed->run(helpFile, command, data);
   else if (fallback != nullptr)
-    fallback().Command(helpFile, command, data);
+    fallback().run(helpFile, command, data);
 }
 
 }  // namespace sparvik

@@ -10,15 +10,15 @@
 
 namespace sparvik {
 
-int ModalSeam::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+int ModalSeam::execDialog(QDialog& dialog) { return dialog.exec(); }
 
-void ModalSeam::ErrorReport(QWidget* parent, const QString& text) {
+void ModalSeam::errorReport(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Sparvik"), text, QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("ErrorReport"));
   box.exec();
 }
 
-bool ModalSeam::Confirm(QWidget* parent, const QString& text) {
+bool ModalSeam::confirm(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setObjectName(QStringLiteral("Confirm"));
@@ -30,12 +30,12 @@ bool ModalSeam::Confirm(QWidget* parent, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
-bool ModalSeam::PrintDialog(QWidget* parent, QPrinter& printer) {
+bool ModalSeam::printDialog(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool ModalSeam::PrinterSetupDialog(QWidget* parent, QPrinter& printer) {
+bool ModalSeam::printerSetupDialog(QWidget* parent, QPrinter& printer) {
   // Choosing the printer and its settings is what the print dialog does; the pages and copies
   // chosen here are not used, so they are not offered.
   QPrintDialog dialog(&printer, parent);
@@ -44,7 +44,7 @@ bool ModalSeam::PrinterSetupDialog(QWidget* parent, QPrinter& printer) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<QFont> ModalSeam::FontDialog(QWidget* parent, const QFont& initial) {
+std::optional<QFont> ModalSeam::fontDialog(QWidget* parent, const QFont& initial) {
   bool ok = false;
   const QFont font = QFontDialog::getFont(&ok, initial, parent);
   if (!ok) return std::nullopt;
@@ -55,11 +55,11 @@ namespace {
 ModalSeam* installed = nullptr;
 }  // namespace
 
-ModalSeam& Modal() {
+ModalSeam& modalSeam() {
   static ModalSeam real;
   return installed != nullptr ? *installed : real;
 }
 
-void SetModal(ModalSeam* seam) { installed = seam; }
+void setModalSeam(ModalSeam* seam) { installed = seam; }
 
 }  // namespace sparvik

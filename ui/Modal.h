@@ -16,21 +16,21 @@ class ModalSeam {
  public:
   virtual ~ModalSeam() = default;
   // Shows one of our dialogs modally; returns its result (QDialog::Accepted or Rejected).
-  virtual int ExecDialog(QDialog& dialog);
+  virtual int execDialog(QDialog& dialog);
   // The application error report: caption "Sparvik", the text, stop icon, OK.
-  virtual void ErrorReport(QWidget* parent, const QString& text);
+  virtual void errorReport(QWidget* parent, const QString& text);
   // The confirmation dialog: caption "Confirm", Yes and No, Yes the default, Escape answers No.
-  virtual bool Confirm(QWidget* parent, const QString& text);
+  virtual bool confirm(QWidget* parent, const QString& text);
   // The system print dialog on the shared printer; true when the user confirmed it.
-  virtual bool PrintDialog(QWidget* parent, QPrinter& printer);
+  virtual bool printDialog(QWidget* parent, QPrinter& printer);
   // The printer setup dialog on the shared printer; true when the user confirmed it.
-  virtual bool PrinterSetupDialog(QWidget* parent, QPrinter& printer);
+  virtual bool printerSetupDialog(QWidget* parent, QPrinter& printer);
   // The font dialog, starting from initial; the chosen font when the user confirmed it.
-  virtual std::optional<QFont> FontDialog(QWidget* parent, const QFont& initial);
+  virtual std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial);
 };
 
-ModalSeam& Modal();
+ModalSeam& modalSeam();
 // Tests install a double (not owned); nullptr brings back the real dialogs.
-void SetModal(ModalSeam* seam);
+void setModalSeam(ModalSeam* seam);
 
 }  // namespace sparvik
