@@ -19,35 +19,35 @@ void ConstantsView::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->addWidget(new TitleLabel(this, "Label24", QStringLiteral("Fundamental Constants")), 0, 0);
 
-  ConstantsList = new QListWidget(this);
-  ConstantsList->setObjectName(QStringLiteral("ConstantsList"));
-  ConstantsList->setAccessibleName(QStringLiteral("Fundamental constants"));
-  ConstantsList->setFont(fixedPitchFont());
-  ConstantsList->setSortingEnabled(false);
-  ConstantsList->setUniformItemSizes(true);
-  ConstantsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ConstantsListBox = new QListWidget(this);
+  ConstantsListBox->setObjectName(QStringLiteral("ConstantsList"));
+  ConstantsListBox->setAccessibleName(QStringLiteral("Fundamental constants"));
+  ConstantsListBox->setFont(fixedPitchFont());
+  ConstantsListBox->setSortingEnabled(false);
+  ConstantsListBox->setUniformItemSizes(true);
+  ConstantsListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   int longest = 0;
   for (const std::string& line : sparvik::ConstantsList) {
-    ConstantsList->addItem(QString::fromStdString(line));
+    ConstantsListBox->addItem(QString::fromStdString(line));
     longest = std::max(longest, static_cast<int>(line.size()));
   }
   // Wide enough that every line shows whole beside the scroll bar; the columns of the table
   // only line up when nothing is cut.
-  const QFontMetrics metrics(ConstantsList->font());
+  const QFontMetrics metrics(ConstantsListBox->font());
   const int textWidth = metrics.horizontalAdvance(QString(longest, QLatin1Char('0')));
-  ConstantsList->setMinimumWidth(textWidth + 2 * ConstantsList->frameWidth() +
-                                 ConstantsList->verticalScrollBar()->sizeHint().width() +
-                                 4 * metrics.averageCharWidth());
-  ConstantsList->setMinimumHeight(8 * metrics.lineSpacing());
-  grid->addWidget(ConstantsList, 1, 0);
+  ConstantsListBox->setMinimumWidth(textWidth + 2 * ConstantsListBox->frameWidth() +
+                                    ConstantsListBox->verticalScrollBar()->sizeHint().width() +
+                                    4 * metrics.averageCharWidth());
+  ConstantsListBox->setMinimumHeight(8 * metrics.lineSpacing());
+  grid->addWidget(ConstantsListBox, 1, 0);
   grid->setRowStretch(1, 1);
 }
 
 std::vector<std::string> ConstantsView::Lines() const {
   std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(ConstantsList->count()));
-  for (int row = 0; row < ConstantsList->count(); ++row)
-    lines.push_back(ConstantsList->item(row)->text().toStdString());
+  lines.reserve(static_cast<std::size_t>(ConstantsListBox->count()));
+  for (int row = 0; row < ConstantsListBox->count(); ++row)
+    lines.push_back(ConstantsListBox->item(row)->text().toStdString());
   return lines;
 }
 

@@ -17,7 +17,7 @@ class ConstantsView : public QWidget {
   // The list's lines, in the order it shows them.
   std::vector<std::string> Lines() const;
 
-  QListWidget* ConstantsList = nullptr;
+  QListWidget* ConstantsListBox = nullptr;  // the list box "ConstantsList"
 
  private:
   void buildControls();

@@ -35,8 +35,8 @@ void LogLinView::setInputUnits(int index) { InputUnits->setCurrentIndex(index); 
 
 void LogLinView::buildControls() {
   auto* grid = new QGridLayout(this);
-  ErrorPanel* refl2Err = addTitleRow(grid, kRightMargin + 1, "Refl2Err", "Label18",
-                                     QStringLiteral("Log to Linear Converter"));
+  ErrorPanelLabel* refl2Err = addTitleRow(grid, kRightMargin + 1, "Refl2Err", "Label18",
+                                          QStringLiteral("Log to Linear Converter"));
 
   LogLinInput = new ExitEdit(this, "LogLinInput", QStringLiteral("Number to convert"));
   LogLinInput->setText(QString::fromStdString(page_.LogLinInput));

@@ -21,6 +21,7 @@ struct UnitAndHints {
 
 constexpr std::array<UnitAndHints, ParmChoiceItems.size()> kInputUnits = {{
     {"dB", "Enter first mismatch loss", "Enter second mismatch loss"},
+    // "refletion" is the program's own spelling of these hints, kept on purpose.
     {"", "Enter first refletion coefficient", "Enter second refletion coefficient"},
     {"dB", "Enter first return loss", "Enter second return loss"},
     {": 1", "Enter first standing wave ratio", "Enter second standing wave ratio"},

@@ -38,8 +38,8 @@ void MismatchView::setParmChoice2(int index) { ParmChoice2->setCurrentIndex(inde
 
 void MismatchView::buildControls() {
   auto* grid = new QGridLayout(this);
-  ErrorPanel* refl1Err = addTitleRow(grid, kRightMargin + 1, "Refl1Err", "Label10",
-                                     QStringLiteral("Mismatch Error Limits Calculator"));
+  ErrorPanelLabel* refl1Err = addTitleRow(grid, kRightMargin + 1, "Refl1Err", "Label10",
+                                          QStringLiteral("Mismatch Error Limits Calculator"));
 
   Mis1Input = new ExitEdit(this, "Mis1Input", QStringLiteral("First value"));
   Mis2Input = new ExitEdit(this, "Mis2Input", QStringLiteral("Second value"));
@@ -50,9 +50,9 @@ void MismatchView::buildControls() {
   ParmChoice2 = new DropDownList(this, "ParmChoice2", QStringLiteral("Input parameter"));
   ParmChoice2->setItems(ParmChoiceItems, page_.ParmChoice2);
   ParmChoice2->setToolTip(QStringLiteral("Select Input Parameter"));
-  auto* label17 = makeLabel(this, "Label17", QStringLiteral("Enter:"), {});
-  label17->setBuddy(Mis1Input);
-  grid->addWidget(label17, 1, kLabel);
+  auto* enterLabel = makeLabel(this, "Label17", QStringLiteral("Enter:"), {});
+  enterLabel->setBuddy(Mis1Input);
+  grid->addWidget(enterLabel, 1, kLabel);
   grid->addWidget(Mis1Input, 1, kFirst);
   grid->addWidget(mlUnit1, 1, kSign);
   grid->addWidget(Mis2Input, 1, kPanel);

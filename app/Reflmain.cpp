@@ -32,8 +32,6 @@
 
 namespace sparvik {
 
-TReflect* Reflect = nullptr;
-
 namespace {
 // The form's outer size at start; the window grows if the fonts need more room.
 constexpr int kStartWidth = 641;
@@ -41,7 +39,6 @@ constexpr int kStartHeight = 334;
 }  // namespace
 
 TReflect::TReflect() {
-  Reflect = this;
   setDefaultHelpEngine(&defaultHelpEngine);  // the help window, whatever the link order
   setObjectName(QStringLiteral("Reflect"));
   setWindowTitle(QStringLiteral("Sparvik"));
@@ -83,9 +80,7 @@ void TReflect::centre() {
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry()));
 }
 
-TReflect::~TReflect() {
-  if (Reflect == this) Reflect = nullptr;
-}
+TReflect::~TReflect() = default;
 
 QMenu* TReflect::addMenu(const char* name, const QString& caption) {
   QMenu* menu = menuBar()->addMenu(caption);
@@ -127,10 +122,10 @@ void TReflect::buildMenu() {
   QMenu* options = addMenu("Options1", QStringLiteral("&Options"));
   addItem(options, "DecimalPlaces1", QStringLiteral("&Decimal Places ..."),
           &TReflect::DecimalPlaces1Click);
-  HelpHints =
+  HelpHintsItem =
       addItem(options, "HelpHints", QStringLiteral("&Help Hints"), &TReflect::HelpHintsClick);
-  HelpHints->setCheckable(true);
-  HelpHints->setChecked(true);
+  HelpHintsItem->setCheckable(true);
+  HelpHintsItem->setChecked(true);
 
   QMenu* help = addMenu("Help1", QStringLiteral("&Help"));
   addItem(help, "Help", QStringLiteral("&Help ..."), &TReflect::HelpClick);
@@ -149,7 +144,7 @@ void TReflect::FormCreate() {
   returnLoss_->setCouplerDirect(QStringLiteral("30"));
   runGuarded(this, [] { LoadSettings(); });
   setHintsEnabled(sparvik::HelpHints);
-  HelpHints->setChecked(sparvik::HelpHints);
+  HelpHintsItem->setChecked(sparvik::HelpHints);
   InputNumChange();
   logLin_->setLogLinInput(QStringLiteral("1.1"));
   logLin_->setInputUnits(0);
@@ -200,6 +195,7 @@ void TReflect::PrinterSetup1Click() {
 
 void TReflect::Exit1Click() {
   runGuarded(this, [this] {
+    // "what to quit" is the program's own wording, kept on purpose.
     if (!modalSeam().confirm(this, QStringLiteral("Are you sure you what to quit this program?")))
       return;
     // Closes a help window the program opened; harmless when there is none.
@@ -236,7 +232,7 @@ void TReflect::DecimalPlaces1Click() {
 void TReflect::HelpHintsClick() {
   runGuarded(this, [this] {
     sparvik::HelpHints = !sparvik::HelpHints;
-    HelpHints->setChecked(sparvik::HelpHints);
+    HelpHintsItem->setChecked(sparvik::HelpHints);
     setHintsEnabled(sparvik::HelpHints);
     SaveSettings();
   });

@@ -69,7 +69,8 @@ class TReflect : public QMainWindow, public PrintSource {
   TDeciPlcs& DeciPlcs();
   TPrintSelection& PrintSelection();
 
-  QAction* HelpHints = nullptr;  // the check item of the Options menu
+  // The check item "HelpHints" of the Options menu; the setting itself is sparvik::HelpHints.
+  QAction* HelpHintsItem = nullptr;
 
  private:
   void FormCreate();
@@ -91,8 +92,5 @@ class TReflect : public QMainWindow, public PrintSource {
   std::unique_ptr<TDeciPlcs> deciPlcs_;
   std::unique_ptr<TPrintSelection> printSelection_;
 };
-
-// The main window instance, set while it exists.
-extern TReflect* Reflect;
 
 }  // namespace sparvik

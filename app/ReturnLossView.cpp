@@ -40,8 +40,8 @@ void ReturnLossView::setParmChoice(int index) { ParmChoice->setCurrentIndex(inde
 
 void ReturnLossView::buildControls() {
   auto* grid = new QGridLayout(this);
-  ErrorPanel* refl0Err = addTitleRow(grid, kRightMargin + 1, "Refl0Err", "Label5",
-                                     QStringLiteral("Return Loss Calculator"));
+  ErrorPanelLabel* refl0Err = addTitleRow(grid, kRightMargin + 1, "Refl0Err", "Label5",
+                                          QStringLiteral("Return Loss Calculator"));
 
   InputNum = new ExitEdit(this, "InputNum", QStringLiteral("Input value"));
   InputNum->setText(QString::fromStdString(page_.InputNum));
@@ -49,17 +49,17 @@ void ReturnLossView::buildControls() {
   ParmChoice = new DropDownList(this, "ParmChoice", QStringLiteral("Input parameter"));
   ParmChoice->setItems(ParmChoiceItems, page_.ParmChoice);
   ParmChoice->setToolTip(QStringLiteral("Select Input Parameter"));
-  auto* label20 = makeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
+  auto* directivityLabel = makeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
   CouplerDirect = new ExitEdit(this, "CouplerDirect", QStringLiteral("Coupler directivity"));
   CouplerDirect->setText(QString::fromStdString(page_.CouplerDirect));
   CouplerDirect->setToolTip(QStringLiteral("Enter Coupler Directivity"));
-  label20->setBuddy(CouplerDirect);
+  directivityLabel->setBuddy(CouplerDirect);
   auto* label21 =
       makeLabel(this, "Label21", QStringLiteral("dB"), QStringLiteral("Directivity unit"));
   grid->addWidget(InputNum, 1, kParameter);
   grid->addWidget(inputUnit, 1, kInputUnit);
   grid->addWidget(ParmChoice, 1, kNominal, 1, 2);
-  grid->addWidget(label20, 1, kLower, 1, 2);
+  grid->addWidget(directivityLabel, 1, kLower, 1, 2);
   grid->addWidget(CouplerDirect, 1, kUpper);
   grid->addWidget(label21, 1, kUpperUnit);
 

@@ -201,7 +201,7 @@ QSize ResultPanel::minimumSizeHint() const {
 
 QSize ResultPanel::sizeHint() const { return minimumSizeHint(); }
 
-ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : PlainLabel(parent) {
+ErrorPanelLabel::ErrorPanelLabel(QWidget* parent, const char* name) : PlainLabel(parent) {
   setObjectName(QLatin1String(name));
   setAccessibleName(QStringLiteral("Error message"));
   setToolTip(QStringLiteral("Error Message Panel"));
@@ -216,12 +216,12 @@ ErrorPanel::ErrorPanel(QWidget* parent, const char* name) : PlainLabel(parent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ErrorPanel::changeEvent(QEvent* event) {
+void ErrorPanelLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) messageWidth_ = -1;
   PlainLabel::changeEvent(event);
 }
 
-QSize ErrorPanel::minimumSizeHint() const {
+QSize ErrorPanelLabel::minimumSizeHint() const {
   ensurePolished();  // a style may set the font when it polishes; measure in that one
   if (messageWidth_ < 0)
     messageWidth_ =
@@ -233,7 +233,7 @@ QSize ErrorPanel::minimumSizeHint() const {
           std::max(text.height(), fontMetrics().height() + frame) + 4};
 }
 
-QSize ErrorPanel::sizeHint() const { return minimumSizeHint(); }
+QSize ErrorPanelLabel::sizeHint() const { return minimumSizeHint(); }
 
 bool leavesControl(const QFocusEvent& event) {
   switch (event.reason()) {
@@ -246,11 +246,11 @@ bool leavesControl(const QFocusEvent& event) {
   }
 }
 
-ErrorPanel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
-                        const char* titleName, const QString& title) {
+ErrorPanelLabel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
+                             const char* titleName, const QString& title) {
   QWidget* page = grid->parentWidget();
   auto* row = new QHBoxLayout;
-  auto* panel = new ErrorPanel(page, panelName);
+  auto* panel = new ErrorPanelLabel(page, panelName);
   row->addWidget(panel);
   row->addStretch();
   row->addWidget(new TitleLabel(page, titleName, title));

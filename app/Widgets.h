@@ -83,9 +83,9 @@ class ResultPanel : public PlainLabel {
 
 // The error panel: red text on a raised panel, sized for "Math Error" so the page does not move
 // when the message comes and goes.
-class ErrorPanel : public PlainLabel {
+class ErrorPanelLabel : public PlainLabel {
  public:
-  ErrorPanel(QWidget* parent, const char* name);
+  ErrorPanelLabel(QWidget* parent, const char* name);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -101,8 +101,8 @@ inline constexpr int kEditMaxLength = 255;
 
 // A page's top row across the whole grid: its error panel at the left and its title centred on
 // the page (a spacing as wide as the panel balances it). Returns the error panel.
-ErrorPanel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
-                        const char* titleName, const QString& title);
+ErrorPanelLabel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
+                             const char* titleName, const QString& title);
 
 // A one-line edit of at most kEditMaxLength characters that tells when the user leaves it.
 class ExitEdit : public QLineEdit {

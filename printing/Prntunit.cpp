@@ -76,6 +76,7 @@ TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
   auto* items = new QVBoxLayout(GroupBox1);
   for (QCheckBox* box : {RL_CheckBox, ML_CheckBox, LL_CheckBox, CO_CheckBox}) items->addWidget(box);
 
+  // "seperate" is the program's own spelling of these captions, kept on purpose.
   GroupBox2 = named(new QGroupBox(QStringLiteral("Choose seperate or combined:"), this),
                     "GroupBox2", QStringLiteral("Choose seperate or combined"));
   Seperate_RB = named(new QRadioButton(QStringLiteral("Print each on seperate pages."), GroupBox2),

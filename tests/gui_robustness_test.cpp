@@ -258,7 +258,7 @@ TEST_F(WindowRobustness, AnUnwritableSettingsPlaceStartsAndReportsOnlyTheSave) {
             "Unable to write to " + SettingsFilePath().string() + ".");
   // The toggle has taken effect; only its saving is lost.
   EXPECT_FALSE(hintsEnabled());
-  EXPECT_FALSE(reflect.HelpHints->isChecked());
+  EXPECT_FALSE(reflect.HelpHintsItem->isChecked());
 }
 
 }  // namespace

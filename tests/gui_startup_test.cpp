@@ -26,7 +26,6 @@ struct Shown {
 
 TEST_F(WindowStartup, OpensOnTheReturnLossPageWithFourTabsInOrder) {
   TReflect& reflect = open();
-  EXPECT_EQ(Reflect, &reflect);
   EXPECT_EQ(reflect.windowTitle(), "Sparvik");
   EXPECT_EQ(reflect.PageIndex(), 0);
   ASSERT_EQ(reflect.TabbedNotebook1->count(), 4);
@@ -136,8 +135,8 @@ TEST_F(WindowStartup, SettingsFileDecidesDecimalsAndHints) {
   EXPECT_EQ(text("MaxSWRText"), "         8");
   EXPECT_EQ(text("dB_Box"), "         1");
   EXPECT_FALSE(hintsEnabled());
-  ASSERT_NE(reflect.HelpHints, nullptr);
-  EXPECT_FALSE(reflect.HelpHints->isChecked());
+  ASSERT_NE(reflect.HelpHintsItem, nullptr);
+  EXPECT_FALSE(reflect.HelpHintsItem->isChecked());
 }
 
 TEST_F(WindowStartup, MakesNoDialogAndCallsNoHelp) {
@@ -199,10 +198,10 @@ TEST_F(WindowStartup, MenuBarCarriesTheFourMenusWithTheirItems) {
       }
     }
   }
-  ASSERT_NE(reflect.HelpHints, nullptr);
-  EXPECT_EQ(reflect.HelpHints->objectName(), "HelpHints");
-  EXPECT_TRUE(reflect.HelpHints->isCheckable());
-  EXPECT_TRUE(reflect.HelpHints->isChecked());
+  ASSERT_NE(reflect.HelpHintsItem, nullptr);
+  EXPECT_EQ(reflect.HelpHintsItem->objectName(), "HelpHints");
+  EXPECT_TRUE(reflect.HelpHintsItem->isCheckable());
+  EXPECT_TRUE(reflect.HelpHintsItem->isChecked());
 }
 
 // Every control: a name tests and the report find it by, an accessible name for screen readers,
