@@ -8,7 +8,7 @@
 //   ...body lines...           everything up to the next "@topic" line is the topic's body
 //
 // Only blank lines and comments may come before the first topic; a context number may be used
-// once. Context 0 is the contents topic (HELP_INDEX shows it; without it, the first topic).
+// once. Context 0 is the contents topic (kHelpIndex shows it; without it, the first topic).
 // The body is a small line-based markup that we turn into HTML ourselves:
 //
 //   (blank line)     ends the paragraph, list or fixed-pitch block before it

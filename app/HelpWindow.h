@@ -22,13 +22,13 @@ HelpEngine& defaultHelpEngine();
 // directory; never in the current directory. Empty when it is in neither place.
 std::filesystem::path findHelpFile(const std::string& fileName);
 
-// The directories FindHelpFile looks in, in order. Relative entries are never searched, so the
+// The directories findHelpFile looks in, in order. Relative entries are never searched, so the
 // current directory cannot sneak in. Tests put their own temp dirs here; an empty list brings
 // back the defaults (the executable's directory, then SPARVIK_DATADIR).
 void setHelpSearchDirs(std::vector<std::filesystem::path> dirs);
 std::vector<std::filesystem::path> helpSearchDirs();
 
-// The help window once it has been made, else nullptr (HELP_QUIT never makes it).
+// The help window once it has been made, else nullptr (kHelpQuit never makes it).
 QWidget* helpWindowIfMade();
 
 }  // namespace sparvik

@@ -16,7 +16,7 @@ inline bool isReflectionChoice(int index) {
 }
 
 // The reflection coefficient of x, a value of the quantity `choice` names (one that
-// IsReflectionChoice accepts).
+// isReflectionChoice accepts).
 inline double toReflectionCoefficient(int choice, double x) {
   switch (choice) {
     case 0:

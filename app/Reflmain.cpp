@@ -1,5 +1,5 @@
 // The main window. It builds the four pages, runs the start-up of the form and carries the menu
-// commands; every command and every page event runs inside Guarded, so a fault becomes the
+// commands; every command and every page event runs inside runGuarded, so a fault becomes the
 // error report and never reaches Qt's event loop.
 #include "app/Reflmain.h"
 

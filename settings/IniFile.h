@@ -41,7 +41,7 @@ class TIniFile {
   bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
   // One whole-file replace each: read, edit, write a temp file beside it, fsync, rename.
-  // Throws std::runtime_error("Unable to write to <FileName>") and leaves no temp file.
+  // Throws std::runtime_error("Unable to write to <fileName()>") and leaves no temp file.
   void writeString(std::string_view section, std::string_view key, std::string_view value);
   void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
   void writeBool(std::string_view section, std::string_view key, bool value);

@@ -1,4 +1,4 @@
-// The real modal things behind the seam; tests swap in a double with SetModal.
+// The real modal things behind the seam; tests swap in a double with setModalSeam.
 #include "ui/Modal.h"
 
 #include <QDialog>
