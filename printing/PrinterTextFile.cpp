@@ -2,12 +2,26 @@
 // its own, a line advance from the font, and a page break when two more lines would not fit.
 #include "printing/PrinterTextFile.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPointF>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
+
+#include "printing/CupsQueue.h"
 
 namespace sparvik {
 
@@ -17,24 +31,98 @@ constexpr int kTabColumns = 8;
 // A line with text on it advances by the text's height and this little gap.
 constexpr int kLineGap = 2;
 
-std::string where(const QPrinter& printer) {
-  const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                     : printer.printerName();
-  return name.isEmpty() ? std::string("the printer") : name.toStdString();
+bool isQueue(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+// Makes a new, empty file beside the target with the mode a new file gets (0666 less the umask);
+// its name starts with a dot, so a file manager does not show it while it is being written.
+QString makePartial(const QString& target) {
+  const QFileInfo info(target);
+  const QByteArray base = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
+                                            info.fileName() + QStringLiteral(".part-"));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QByteArray name = base + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return QFile::decodeName(name);
+    }
+    if (errno != EEXIST) break;
+  }
+  throw std::runtime_error("Unable to start printing on " + target.toStdString() + ": " +
+                           errnoText());
+}
+
+// Empty when the data is a whole PDF document; otherwise what is wrong with it. Its
+// cross-reference table must sit exactly where its last line says, which no cut-short or holed
+// document passes.
+std::string pdfProblem(const QByteArray& data) {
+  const QByteArray tail = data.right(64).trimmed();
+  const qsizetype start = tail.lastIndexOf("startxref");
+  bool ok = false;
+  const qlonglong offset =
+      start < 0 ? -1 : tail.mid(start + 9, tail.size() - start - 9 - 5).trimmed().toLongLong(&ok);
+  if (!tail.endsWith("%%EOF") || !ok || offset < 0 || offset >= data.size() ||
+      data.mid(offset, 4) != "xref")
+    return "the document came out incomplete";
+  return {};
+}
+
+// Reads a whole file by name; empty with the reason in why when that fails.
+QByteArray readWhole(const QString& path, std::string& why) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = file.errorString().toStdString();
+    return {};
+  }
+  QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) why = file.errorString().toStdString();
+  return data;
+}
+
+// Writes data into the (empty) file and makes sure it reached the disk; the system's reason
+// ("No space left on device") when it did not.
+std::string writeWhole(const QString& path, const QByteArray& data) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return errnoText();
+  std::string why;
+  for (qsizetype done = 0; done < data.size() && why.empty();) {
+    const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+    if (n > 0)
+      done += n;
+    else if (n < 0 && errno != EINTR)
+      why = errnoText();
+  }
+  // Data the system has taken but not yet placed on the disk can still fail there.
+  if (why.empty() && ::fsync(fd) != 0) why = errnoText();
+  if (::close(fd) != 0 && why.empty()) why = errnoText();
+  return why;
 }
 }  // namespace
 
-PrinterTextFile::PrinterTextFile(QPrinter& printer, const QFont& font)
-    : printer_(printer), font_(font) {}
+PrinterTextFile::PrinterTextFile(QPrinter& printer, const QFont& font, const QColor& colour)
+    : printer_(printer), font_(font), colour_(colour) {}
 
 PrinterTextFile::~PrinterTextFile() { abandon(); }
 
 void PrinterTextFile::open() {
   if (isOpen()) throw std::logic_error("The printer text file is already open");
-  if (!painter_.begin(&printer_))
-    throw std::runtime_error("Unable to start printing on " + where(printer_));
+  if (printer_.outputFormat() == QPrinter::PdfFormat) {
+    startFile();
+  } else if (isQueue(printer_)) {
+    if (const auto why = queueRefusal(printer_.printerName().toStdString()))
+      throw std::runtime_error("Unable to start printing on " + destination() + ": " + *why);
+  }
+  if (!painter_.begin(&printer_)) {
+    const std::string where = destination();
+    dropFile();
+    throw std::runtime_error("Unable to start printing on " + where);
+  }
   painter_.setFont(font_);
-  painter_.setPen(Qt::black);
+  painter_.setPen(colour_);
   // Measured on the printer itself: a point size means the same on paper as on screen.
   metrics_.emplace(font_, &printer_);
   const QFontMetrics metrics(font_, &printer_);
@@ -71,19 +159,108 @@ void PrinterTextFile::close() {
   if (!isOpen()) throw std::logic_error("The printer text file is not open");
   flushRun();
   // A page break still pending has nothing on it: the document ends without an empty page.
-  if (!painter_.end()) throw std::runtime_error("Unable to finish printing on " + where(printer_));
+  const bool ended = painter_.end();
   metrics_.reset();
-  if (printer_.printerState() == QPrinter::Error)
-    throw std::runtime_error("Unable to finish printing on " + where(printer_));
+  const bool failed = !ended || printer_.printerState() == QPrinter::Error;
+  if (!partial_.isEmpty()) {
+    finishFile(failed);
+    return;
+  }
+  if (failed) throw std::runtime_error("Unable to finish printing on " + destination());
+  // The CUPS engine hands the job over as the document ends and keeps the answer to itself.
+  if (isQueue(printer_))
+    if (const auto why = lastRequestRefusal())
+      throw std::runtime_error("Unable to print on " + destination() + ": " + *why);
 }
 
 void PrinterTextFile::abandon() noexcept {
   if (!isOpen()) return;
-  // Where the engine can cancel a job it drops the half-written document; ending the painter
+  // destination the engine can cancel a job it drops the half-written document; ending the painter
   // then frees the printer in any case, so it never stays "printing".
   printer_.abort();
   painter_.end();
   metrics_.reset();
+  dropFile();
+}
+
+std::string PrinterTextFile::destination() const {
+  const QString name = !target_.isEmpty()                               ? target_
+                       : printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName()
+                                                                        : printer_.printerName();
+  return name.isEmpty() ? std::string("the printer") : name.toStdString();
+}
+
+void PrinterTextFile::startFile() {
+  const QString chosen = printer_.outputFileName();
+  if (chosen.isEmpty()) return;  // the engine refuses to start, and that is reported
+  const QFileInfo info(chosen);
+  // Anything but a regular file would block the engine (a FIFO waits for a reader) or be
+  // destroyed by the final rename (a device node); a new name is fine.
+  if (info.exists() && !info.isFile())
+    throw std::runtime_error("Unable to start printing on " + chosen.toStdString() +
+                             ": it is not a regular file");
+  // A link is followed, so the finished file replaces what it points at, not the link.
+  target_ = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+  try {
+    partial_ = makePartial(target_);  // made now, so a folder we cannot write in shows at once
+  } catch (...) {
+    target_.clear();
+    throw;
+  }
+  // The engine writes into memory: it ignores failed writes, and after one its stream stays
+  // broken for every later document on this printer. The file is written by us, every write
+  // checked. Without memory files the engine writes the temporary file itself.
+  memory_ = ::memfd_create("sparvik-report", MFD_CLOEXEC);
+  printer_.setOutputFileName(memory_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(memory_)
+                                          : partial_);
+}
+
+void PrinterTextFile::finishFile(bool engineFailed) {
+  const QString target = target_;
+  const QString partial = partial_;
+  const int memory = memory_;
+  const std::string where = destination();
+  // The printer gets its chosen name back, so the next print dialog offers it again.
+  printer_.setOutputFileName(target_);
+  partial_.clear();
+  target_.clear();
+  memory_ = -1;
+  const QByteArray partialName = QFile::encodeName(partial);
+  auto fail = [&](const std::string& why) {
+    if (memory >= 0) ::close(memory);
+    ::unlink(partialName.constData());
+    throw std::runtime_error("Unable to write " + where + ": " + why);
+  };
+  if (engineFailed) fail("the printer reported an error");
+  std::string why;
+  const QByteArray document =
+      readWhole(memory >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(memory) : partial, why);
+  if (!why.empty()) fail(why);
+  if (const std::string problem = pdfProblem(document); !problem.empty()) fail(problem);
+  if (memory >= 0) {
+    if (const std::string failed = writeWhole(partial, document); !failed.empty()) fail(failed);
+    ::close(memory);
+  }
+  const QByteArray targetName = QFile::encodeName(target);
+  struct stat old {};
+  // A file that is replaced keeps its permissions.
+  if (::stat(targetName.constData(), &old) == 0 &&
+      ::chmod(partialName.constData(), old.st_mode & 07777) != 0)
+    fail(errnoText());
+  if (::rename(partialName.constData(), targetName.constData()) != 0) fail(errnoText());
+}
+
+void PrinterTextFile::dropFile() noexcept {
+  if (partial_.isEmpty()) return;
+  try {
+    if (!painter_.isActive()) printer_.setOutputFileName(target_);
+    ::unlink(QFile::encodeName(partial_).constData());
+  } catch (...) {
+  }
+  if (memory_ >= 0) ::close(memory_);
+  memory_ = -1;
+  partial_.clear();
+  target_.clear();
 }
 
 void PrinterTextFile::put(const QString& text) {
@@ -156,12 +333,12 @@ void PrinterTextFile::startPendingPage() {
   if (!pagePending_) return;
   pagePending_ = false;
   if (!printer_.newPage())
-    throw std::runtime_error("Unable to start a new page on " + where(printer_));
+    throw std::runtime_error("Unable to start a new page on " + destination());
 }
 
 void PrinterTextFile::checkPrinter() {
   if (printer_.printerState() == QPrinter::Error)
-    throw std::runtime_error("Printing failed on " + where(printer_));
+    throw std::runtime_error("Printing failed on " + destination());
 }
 
 }  // namespace sparvik

@@ -3,14 +3,17 @@
 #include "printing/Prntunit.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -157,6 +160,8 @@ void TPrintSelection::showEvent(QShowEvent* event) {
 void TPrintSelection::OKBtnClick() {
   // "Print" closes the dialog with OK whatever happens in between: a failure is reported by the
   // error report, and the dialog still closes.
+  // Titled before the dialog runs, which offers a PDF file named after the job.
+  sharedPrinter().setDocName(reportTitle(QDateTime::currentDateTime()));
   setResult(QDialog::Accepted);
   runGuarded(this, [this] {
     if (!modalSeam().printDialog(this, sharedPrinter())) return;  // cancelled: no document at all
@@ -175,9 +180,15 @@ void TPrintSelection::OKBtnClick() {
 
     // Should the printer fail half way, the file abandons the document as it goes out of scope
     // (the engine cancels the job where it can, and the printer is freed in any case).
-    PrinterTextFile file(sharedPrinter(), printerFont());
+    PrinterTextFile file(sharedPrinter(), printerFont(), printerColour());
     file.open();
-    for (const std::string& line : lines) file.writeLine(line);
+    // A print system makes the copies itself; a PDF file gets them drawn, each from a new page.
+    const int copies =
+        sharedPrinter().supportsMultipleCopies() ? 1 : std::max(1, sharedPrinter().copyCount());
+    for (int copy = 0; copy < copies; ++copy) {
+      if (copy > 0) file.write("\f");
+      for (const std::string& line : lines) file.writeLine(line);
+    }
     file.close();
   });
   accept();

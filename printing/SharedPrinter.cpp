@@ -2,11 +2,16 @@
 // neither is stored in the settings.
 #include "printing/SharedPrinter.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
+#include <QString>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -27,17 +32,30 @@ std::optional<QFont>& chosenFont() {
   return font;
 }
 
-// The font dialog's own font: the last font confirmed in it, as it came back.
-std::optional<QFont>& dialogFont() {
-  static std::optional<QFont> font;
-  return font;
+QColor& chosenColour() {
+  static QColor colour = Qt::black;
+  return colour;
 }
 
-// Where the font dialog starts before anything was confirmed: the general font at 13 pixels,
-// not the printer's default, which the user never chose.
-QFont firstDialogFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPixelSize(13);
+// The widest line of the report, in characters: the return loss table, its names and three
+// results in their ten-character fields with their units.
+constexpr int kWidestReportLine = 74;
+// The narrower printable width of A4 and Letter portrait, with half-inch margins, in points.
+constexpr qreal kPrintableWidth = 210.0 / 25.4 * 72.0 - 72.0;
+constexpr qreal kDefaultPointSize = 10;
+
+// The system's fixed-pitch font at a size of its own, not the desktop's: a large desktop font
+// would wrap the report's widest lines mid-value.
+QFont defaultPrinterFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // Measured at a large pixel size, the advance per em holds on any device.
+  QFont probe = font;
+  probe.setPixelSize(1000);
+  const qreal perEm = QFontMetricsF(probe).horizontalAdvance(QLatin1Char('0')) / 1000.0;
+  qreal size = kDefaultPointSize;
+  if (perEm > 0)
+    size = std::min(size, std::floor(kPrintableWidth / (kWidestReportLine * perEm) * 10) / 10);
+  font.setPointSizeF(size);
   return font;
 }
 
@@ -64,24 +82,33 @@ const QFont& printerFont() {
   std::optional<QFont>& font = chosenFont();
   // The results are right-aligned in ten-character fields, so the columns only line up in a
   // fixed-pitch font: that is the default.
-  if (!font) font = inPoints(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  if (!font) font = defaultPrinterFont();
   return *font;
 }
 
-void setPrinterFont(const QFont& font) { chosenFont() = inPoints(font); }
+const QColor& printerColour() { return chosenColour(); }
+
+void setPrinterFont(const QFont& font, const QColor& colour) {
+  chosenFont() = inPoints(font);
+  chosenColour() = colour;
+}
 
 void resetPrinterFont() {
   chosenFont().reset();
-  dialogFont().reset();
+  chosenColour() = Qt::black;
+}
+
+QString reportTitle(const QDateTime& when) {
+  return QStringLiteral("Sparvik report ") + when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 void choosePrinterFont(QWidget* parent) {
-  // The dialog starts from the last confirmed font; a cancel leaves everything as it was.
-  const std::optional<QFont> font =
-      modalSeam().fontDialog(parent, dialogFont().value_or(firstDialogFont()));
-  if (!font) return;
-  dialogFont() = *font;
-  setPrinterFont(*font);
+  // The dialog opens on the font the report prints in, so confirming it untouched changes
+  // nothing; after a choice that is the chosen font. A cancel leaves everything as it was.
+  const std::optional<FontChoice> choice =
+      modalSeam().fontDialog(parent, FontChoice{printerFont(), printerColour()});
+  if (!choice) return;
+  setPrinterFont(choice->font, choice->colour);
 }
 
 void setUpPrinter(QWidget* parent) {

@@ -1,18 +1,27 @@
 // The program's one printer and the font the report is drawn in; both live until the end.
 #pragma once
 
+#include <QColor>
+
+class QDateTime;
 class QFont;
 class QPrinter;
+class QString;
 class QWidget;
 
 namespace sparvik {
 
 QPrinter& sharedPrinter();  // made on first use, so start-up never touches the printing system
 const QFont& printerFont();
-void setPrinterFont(const QFont& font);
+const QColor& printerColour();
+void setPrinterFont(const QFont& font, const QColor& colour = Qt::black);
 // Forgets the chosen font, as a restart of the program does: the default is back, and the font
 // dialog starts from its first font again.
 void resetPrinterFont();
+
+// The title every report's print job carries: print systems name and keep jobs apart by it (a
+// PDF printer makes its file name from it), so it tells the moment of printing too.
+QString reportTitle(const QDateTime& when);
 
 void choosePrinterFont(QWidget* parent);  // the font dialog; assigns the printer font on OK only
 void setUpPrinter(QWidget* parent);       // chooses the printer and its settings for later jobs

@@ -1,11 +1,20 @@
 // The print results dialog on the real main window, offscreen: the preset ticks, Help, Cancel,
 // and "Print" into a real PDF through the system print dialog's seam; the printer font and the
 // printer setup.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -36,6 +45,7 @@ class PrintModal : public RecordingModal {
     if (!printAnswer) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
+    printer.setCopyCount(copies);
     return true;
   }
   bool printerSetupDialog(QWidget*, QPrinter& printer) override {
@@ -45,18 +55,22 @@ class PrintModal : public RecordingModal {
     printer.setPageOrientation(QPageLayout::Landscape);
     return true;
   }
-  std::optional<QFont> fontDialog(QWidget*, const QFont& initial) override {
+  std::optional<FontChoice> fontDialog(QWidget* parent, const FontChoice& initial) override {
     ++fontDialogs;
     fontInitials.push_back(initial);
+    if (realFontDialog) return realFontDialog(parent, initial);
     return fontAnswer;
   }
 
   bool printAnswer = true;
   bool setupAnswer = true;
   QString pdfPath;
-  std::optional<QFont> fontAnswer;
+  std::optional<FontChoice> fontAnswer;
+  // Answers with the program's own font dialog instead, as a person would set it.
+  std::function<std::optional<FontChoice>(QWidget*, const FontChoice&)> realFontDialog;
+  int copies = 1;
   std::vector<QPrinter*> printers;
-  std::vector<QFont> fontInitials;
+  std::vector<FontChoice> fontInitials;
 };
 
 class PrintDialogTest : public WindowTest {
@@ -362,12 +376,10 @@ TEST_F(PrintDialogTest, CancelledFontDialogKeepsTheDefault) {
   printModal.fontAnswer.reset();
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 1U);
-  // Before any choice the dialog starts from its own font, the general one at 13 pixels, not
-  // from the printer's fixed-pitch default.
-  const QFont initial = printModal.fontInitials.front();
-  EXPECT_EQ(initial.family().toStdString(),
-            QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString());
-  EXPECT_EQ(initial.pixelSize(), 13);
+  // Before any choice the dialog starts from the font the report prints in, in black.
+  const FontChoice initial = printModal.fontInitials.front();
+  EXPECT_EQ(initial.font, before);
+  EXPECT_EQ(initial.colour, QColor(Qt::black));
   EXPECT_EQ(printerFont(), before);
   // Cancelled, it starts there again.
   reflect.PrintFont1Click();
@@ -378,10 +390,11 @@ TEST_F(PrintDialogTest, CancelledFontDialogKeepsTheDefault) {
 TEST_F(PrintDialogTest, RestartForgetsTheChosenFont) {
   TReflect& reflect = open();
   const QFont before = printerFont();
-  printModal.fontAnswer = QFont(QStringLiteral("DejaVu Sans Mono"), 15);
+  printModal.fontAnswer = FontChoice{QFont(QStringLiteral("DejaVu Sans Mono"), 15), Qt::red};
   reflect.PrintFont1Click();
   resetPrinterFont();  // what a restart of the program amounts to
   EXPECT_EQ(printerFont(), before);
+  EXPECT_EQ(printerColour(), QColor(Qt::black));
   printModal.fontAnswer.reset();
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 2U);
@@ -390,21 +403,22 @@ TEST_F(PrintDialogTest, RestartForgetsTheChosenFont) {
 
 TEST_F(PrintDialogTest, ConfirmedFontIsWhereTheNextFontDialogStarts) {
   TReflect& reflect = open();
-  const QFont chosen(QStringLiteral("DejaVu Sans Mono"), 14);
+  const FontChoice chosen{QFont(QStringLiteral("DejaVu Sans Mono"), 14), QColor(0x000080)};
   printModal.fontAnswer = chosen;
   reflect.PrintFont1Click();
-  EXPECT_EQ(printerFont(), chosen);
+  EXPECT_EQ(printerFont(), chosen.font);
+  EXPECT_EQ(printerColour(), chosen.colour);
   printModal.fontAnswer.reset();
   reflect.PrintFont1Click();
   ASSERT_EQ(printModal.fontInitials.size(), 2U);
   EXPECT_EQ(printModal.fontInitials[1], chosen);
-  EXPECT_EQ(printerFont(), chosen);
+  EXPECT_EQ(printerFont(), chosen.font);
 }
 
 TEST_F(PrintDialogTest, FontStaysAfterAPrinterChangeAndIsPrintedIn) {
   TReflect& reflect = open();
   const QFont chosen(QStringLiteral("DejaVu Sans Mono"), 16);
-  printModal.fontAnswer = chosen;
+  printModal.fontAnswer = FontChoice{chosen, Qt::black};
   reflect.PrintFont1Click();
   reflect.PrinterSetup1Click();
   ASSERT_EQ(printModal.printerSetupDialogs, 1);
@@ -442,6 +456,256 @@ TEST_F(PrintDialogTest, CancelledPrinterSetupChangesNothing) {
   EXPECT_EQ(printModal.printerSetupDialogs, 1);
   EXPECT_EQ(sharedPrinter().pageLayout().orientation(), QPageLayout::Portrait);
   EXPECT_EQ(printerFont(), before);
+}
+
+TEST_F(PrintDialogTest, FullFilesystemIsReportedAndLeavesNoFile) {
+  TReflect& reflect = open();
+  const QString mount = dir_.filePath(QStringLiteral("tiny"));
+  ASSERT_TRUE(QDir().mkpath(mount));
+  if (const std::string why = pdf_test::mountTinyFilesystem(mount); !why.empty())
+    GTEST_SKIP() << "no 8 KB filesystem to fill (" << why << ")";
+  printModal.pdfPath = mount + QStringLiteral("/report.pdf");
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, true, true, true, true, true);
+  QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+  const QStringList left = pdf_test::entries(mount);
+  pdf_test::unmountTinyFilesystem(mount);
+  ASSERT_EQ(printModal.errors.size(), 1U);
+  EXPECT_EQ(printModal.errors.front(), QStringLiteral("Unable to write ") + printModal.pdfPath +
+                                           QStringLiteral(": No space left on device."));
+  EXPECT_EQ(left, QStringList());
+  EXPECT_FALSE(dialog.isVisible());
+  // The print dialog still offers the chosen file next time.
+  EXPECT_EQ(sharedPrinter().outputFileName(), printModal.pdfPath);
+}
+
+TEST_F(PrintDialogTest, DevFullAndAFifoAreRefusedAndReported) {
+  TReflect& reflect = open();
+  const QString fifo = dir_.filePath(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {QStringLiteral("/dev/full"), fifo}) {
+    printModal.errors.clear();
+    printModal.pdfPath = path;
+    TPrintSelection& dialog = show(reflect);
+    dialog.OKBtnClick();
+    ASSERT_EQ(printModal.errors.size(), 1U) << path.toStdString();
+    EXPECT_EQ(printModal.errors.front(), QStringLiteral("Unable to start printing on ") + path +
+                                             QStringLiteral(": it is not a regular file."));
+    EXPECT_FALSE(dialog.isVisible());
+  }
+  struct stat status {};
+  ASSERT_EQ(::stat("/dev/full", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_EQ(pdf_test::entries(dir_.path()), QStringList{QStringLiteral("fifo")});
+}
+
+TEST_F(PrintDialogTest, EveryJobHasATitleAndTheReportStaysAsItWas) {
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+  dialog.OKBtnClick();
+  ASSERT_TRUE(printModal.errors.empty());
+  const QString title = pdf_test::title(printModal.pdfPath);
+  EXPECT_TRUE(title.startsWith(QStringLiteral("Sparvik report "))) << title.toStdString();
+  const QDateTime at = QDateTime::fromString(title.mid(15), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  EXPECT_GE(at, before.addMSecs(-before.time().msec()));
+  EXPECT_LE(at, QDateTime::currentDateTime());
+  EXPECT_EQ(sharedPrinter().docName(), title);
+  // The title is the document's, not a line of the report.
+  EXPECT_EQ(joined(printed()), nonBlank(expected(true, false, false, false, true)));
+}
+
+TEST_F(PrintDialogTest, CopiesArePrintedWhereTheFileCannotMakeThem) {
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, true, false, false, true, true);
+  printModal.copies = 3;
+  dialog.OKBtnClick();
+  ASSERT_TRUE(printModal.errors.empty());
+  ASSERT_FALSE(sharedPrinter().supportsMultipleCopies());
+  // Each copy starts on a page of its own: two sections, three times over.
+  const std::vector<Lines> pages = printed();
+  ASSERT_EQ(pages.size(), 6U);
+  for (std::size_t copy = 0; copy < 3; ++copy) {
+    EXPECT_EQ(pages[2 * copy], nonBlank(ReturnLossSection(reflect.returnLoss()))) << copy;
+    EXPECT_EQ(pages[2 * copy + 1], nonBlank(ConstantsSection(ConstantsList))) << copy;
+  }
+}
+
+TEST_F(PrintDialogTest, ChosenColourIsPrintedIn) {
+  TReflect& reflect = open();
+  printModal.fontAnswer = FontChoice{printerFont(), QColor(0xff0000)};
+  reflect.PrintFont1Click();
+  EXPECT_EQ(printerColour(), QColor(0xff0000));
+  TPrintSelection& dialog = show(reflect);
+  dialog.OKBtnClick();
+  const QImage page = pdf_test::firstPageImage(printModal.pdfPath, dir_.filePath("page"));
+  ASSERT_FALSE(page.isNull());
+  int red = 0;
+  int dark = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
+      if (c.red() < 100 && c.green() < 100 && c.blue() < 100) ++dark;
+    }
+  EXPECT_GT(red, 100);
+  EXPECT_EQ(dark, 0);
+}
+
+TEST_F(PrintDialogTest, ConfirmingTheFontDialogUntouchedKeepsFontAndColumns) {
+  TReflect& reflect = open();
+  TPrintSelection& dialog = show(reflect);
+  tick(dialog, true, true, true, true, false);
+  dialog.OKBtnClick();
+  const QString before = pdf_test::run(
+      PDFTOTEXT, {QStringLiteral("-layout"), printModal.pdfPath, QStringLiteral("-")});
+  ASSERT_FALSE(before.isEmpty());
+  const QFont font = printerFont();
+
+  // The program's own font dialog, shown and confirmed without a touch, twice over.
+  printModal.realFontDialog = [](QWidget* parent, const FontChoice& initial) {
+    FontColourDialog fonts(parent, initial);
+    fonts.show();
+    QTest::mouseClick(fonts.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_EQ(fonts.result(), QDialog::Accepted);
+    return std::optional<FontChoice>(fonts.choice());
+  };
+  reflect.PrintFont1Click();
+  reflect.PrintFont1Click();
+  ASSERT_EQ(printModal.fontInitials.size(), 2U);
+  EXPECT_EQ(printModal.fontInitials[0].font, font);
+  EXPECT_EQ(printModal.fontInitials[1].font, font);
+  EXPECT_EQ(printerFont(), font);
+  EXPECT_EQ(printerColour(), QColor(Qt::black));
+
+  printModal.pdfPath = dir_.filePath(QStringLiteral("after.pdf"));
+  show(reflect);
+  tick(dialog, true, true, true, true, false);
+  dialog.OKBtnClick();
+  EXPECT_EQ(pdf_test::run(PDFTOTEXT,
+                          {QStringLiteral("-layout"), printModal.pdfPath, QStringLiteral("-")}),
+            before);
+}
+
+TEST_F(PrintDialogTest, FontDialogOffersTheBasicColoursAndReturnsAChoice) {
+  const FontChoice initial{printerFont(), QColor(0x008080)};
+  FontColourDialog dialog(nullptr, initial);
+  ASSERT_NE(dialog.colours, nullptr);
+  ASSERT_EQ(dialog.colours->count(), 16);
+  EXPECT_EQ(dialog.colours->itemText(0), "Black");
+  EXPECT_EQ(dialog.colours->itemText(15), "White");
+  EXPECT_EQ(dialog.colours->currentText(), "Teal");
+  EXPECT_EQ(dialog.choice(), initial);
+  // Underline and strike-out come with Qt's font dialog.
+  QFont other(QStringLiteral("DejaVu Serif"), 14);
+  dialog.fonts->setCurrentFont(other);
+  dialog.colours->setCurrentIndex(dialog.colours->findText(QStringLiteral("Maroon")));
+  const FontChoice chosen = dialog.choice();
+  EXPECT_EQ(chosen.font.family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(chosen.font.pointSize(), 14);
+  EXPECT_EQ(chosen.colour, QColor(0x800000));
+}
+
+TEST_F(PrintDialogTest, DefaultFontFitsTheWidestLineOnA4AndLetter) {
+  // A large desktop font must not make the report wrap: the default has a size of its own.
+  const QFont desktop = QApplication::font();
+  QFont large = desktop;
+  large.setPointSize(18);
+  QApplication::setFont(large);
+  resetPrinterFont();
+  const QFont font = printerFont();
+  QApplication::setFont(desktop);
+  EXPECT_LE(font.pointSizeF(), 10);
+  EXPECT_GE(font.pointSizeF(), 8);
+  TReflect& reflect = open();
+  for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::Letter}) {
+    sharedPrinter().setPageSize(QPageSize(size));
+    printModal.pdfPath = dir_.filePath(QStringLiteral("size-%1.pdf").arg(int(size)));
+    TPrintSelection& dialog = show(reflect);
+    tick(dialog, true, true, true, true, false);
+    dialog.OKBtnClick();
+    // Every line on one line of its own: nothing wrapped.
+    EXPECT_EQ(joined(printed()), nonBlank(expected(true, true, true, true, false))) << int(size);
+  }
+}
+
+// The real system print dialog, shown without waiting on it.
+class SystemPrintDialogTest : public PrintDialogTest {
+ protected:
+  static QPushButton* confirmButton(QDialog& dialog) {
+    return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  }
+  static QComboBox* printerList(QDialog& dialog) {
+    return dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+  }
+};
+
+TEST_F(SystemPrintDialogTest, SetupSaysOKKeepsThePdfPrinterAndChangesNothingConfirmed) {
+  const QString kept = dir_.filePath(QStringLiteral("kept.pdf"));
+  sharedPrinter().setOutputFileName(kept);
+  SystemPrintDialog dialog(sharedPrinter(), nullptr, SystemPrintDialog::Use::Setup);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Printer Setup");
+  EXPECT_EQ(confirmButton(dialog)->text(), "OK");
+  ASSERT_NE(printerList(dialog), nullptr);
+  EXPECT_GE(printerList(dialog)->findText(QStringLiteral("Print to File (PDF)")), 0);
+  auto* note = dialog.findChild<QLabel*>(QStringLiteral("NoPrinterNote"));
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "No printer is installed. Reports can still be printed to a PDF file.");
+    EXPECT_TRUE(note->isVisible());
+  } else {
+    EXPECT_EQ(note, nullptr);
+  }
+  QTest::mouseClick(confirmButton(dialog), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(sharedPrinter().outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(sharedPrinter().outputFileName(), kept);
+  EXPECT_FALSE(QFileInfo::exists(kept));
+  EXPECT_TRUE(printModal.errors.empty());
+}
+
+TEST_F(SystemPrintDialogTest, PrintDialogOffersNoPageRange) {
+  SystemPrintDialog dialog(sharedPrinter(), nullptr, SystemPrintDialog::Use::Print);
+  dialog.show();
+  EXPECT_EQ(confirmButton(dialog)->text(), "&Print");
+  auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+  ASSERT_NE(range, nullptr);
+  EXPECT_TRUE(range->isHidden());
+  // Shown again, it stays hidden.
+  dialog.hide();
+  dialog.show();
+  EXPECT_TRUE(range->isHidden());
+  EXPECT_FALSE(dialog.options().testFlag(QAbstractPrintDialog::PrintPageRange));
+  // Nor a reverse order: neither a PDF file nor Qt's CUPS engine would carry it out.
+  auto* reverse = dialog.findChild<QWidget*>(QStringLiteral("reverse"));
+  ASSERT_NE(reverse, nullptr);
+  EXPECT_TRUE(reverse->isHidden());
+}
+
+TEST_F(SystemPrintDialogTest, FifoAsTheFileIsRefusedWithoutOpeningIt) {
+  const QString fifo = dir_.filePath(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const auto use : {SystemPrintDialog::Use::Print, SystemPrintDialog::Use::Setup}) {
+    printModal.errors.clear();
+    sharedPrinter().setOutputFileName(fifo);
+    SystemPrintDialog dialog(sharedPrinter(), nullptr, use);
+    dialog.show();
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->text(), fifo);
+    ASSERT_TRUE(file->isEnabled());
+    // Qt's own check would block here until something read the FIFO.
+    QTest::mouseClick(confirmButton(dialog), Qt::LeftButton);
+    ASSERT_EQ(printModal.errors.size(), 1U);
+    EXPECT_EQ(
+        printModal.errors.front(),
+        fifo + QStringLiteral(" is not a regular file.\nPlease choose a different file name."));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+  }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class RecordingModal : public ModalSeam {
     ++printerSetupDialogs;
     return false;
   }
-  std::optional<QFont> fontDialog(QWidget*, const QFont&) override {
+  std::optional<FontChoice> fontDialog(QWidget*, const FontChoice&) override {
     ++fontDialogs;
     return std::nullopt;
   }

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,5 +100,68 @@ inline std::vector<Word> wordsOf(const QString& pdf) {
                      match.captured(2).toDouble()});
   return words;
 }
+
+// The document title pdfinfo reads, empty when there is none.
+inline QString title(const QString& pdf) {
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+          .match(run(PDFINFO, {pdf}));
+  return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// The first page rendered to an image by pdftoppm, at a low resolution.
+inline QImage firstPageImage(const QString& pdf, const QString& prefix) {
+  run(PDFTOPPM,
+      {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"),
+       QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+  return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Every entry of a folder, hidden ones too: what a print left behind.
+inline QStringList entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A filesystem of 8 KB at dir, in a mount namespace of this thread's own, so nothing outside the
+// test sees it. Empty when it is mounted; otherwise why not (it takes CAP_SYS_ADMIN).
+inline std::string mountTinyFilesystem(const QString& dir) {
+  static const std::string unshared = [] {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return std::string("mount --make-rprivate: ") + std::strerror(errno);
+    return std::string();
+  }();
+  if (!unshared.empty()) return unshared;
+  if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=8k") != 0)
+    return std::string("mount tmpfs: ") + std::strerror(errno);
+  return {};
+}
+
+inline void unmountTinyFilesystem(const QString& dir) {
+  ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+}
+
+// While it lives, no file of this process grows past a few kilobytes: a write beyond fails with
+// EFBIG, as on a full disk, and needs no privilege.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // the failed write returns instead of killing us
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_ = SIG_DFL;
+};
 
 }  // namespace sparvik::pdf_test

@@ -2,6 +2,8 @@
 // text and columns, the line advance, page breaks, form feeds, tabs and wrapping.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -299,7 +301,7 @@ TEST_F(PrinterTextFileTest, FailedOpenReportsAndLeavesThePrinterUsable) {
 
 TEST_F(PrinterTextFileTest, DocumentLeftOpenByAFailureIsEnded) {
   // A failure between Open and Close leaves by an exception; the file must not leave the
-  // printer busy. The PDF engine cannot cancel, so the document ends with what it holds.
+  // printer busy, nor a half report under the chosen name: the PDF file is dropped.
   target("abandoned");
   try {
     PrinterTextFile file(printer_, font_);
@@ -309,7 +311,10 @@ TEST_F(PrinterTextFileTest, DocumentLeftOpenByAFailureIsEnded) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_NE(printer_.printerState(), QPrinter::Active);
-  EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{{"written before the failure"}}));
+  EXPECT_FALSE(QFileInfo::exists(path_));
+  EXPECT_EQ(printer_.outputFileName(), path_);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
   print("after-abandon", {"next job"});
   EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{{"next job"}}));
 }

@@ -2,15 +2,26 @@
 // without a dialog ever waiting on screen.
 #pragma once
 
+#include <QColor>
+#include <QDialog>
 #include <QFont>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QString>
 #include <optional>
 
-class QDialog;
-class QPrinter;
+class QComboBox;
+class QFontDialog;
 class QWidget;
 
 namespace sparvik {
+
+// What the font dialog chooses: the font and the colour the text is drawn in.
+struct FontChoice {
+  QFont font;
+  QColor colour = Qt::black;
+  bool operator==(const FontChoice&) const = default;
+};
 
 class ModalSeam {
  public:
@@ -25,8 +36,50 @@ class ModalSeam {
   virtual bool printDialog(QWidget* parent, QPrinter& printer);
   // The printer setup dialog on the shared printer; true when the user confirmed it.
   virtual bool printerSetupDialog(QWidget* parent, QPrinter& printer);
-  // The font dialog, starting from initial; the chosen font when the user confirmed it.
-  virtual std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial);
+  // The font dialog, starting from initial; the chosen font and colour when the user confirmed.
+  virtual std::optional<FontChoice> fontDialog(QWidget* parent, const FontChoice& initial);
+};
+
+// The system print dialog as the program shows it. It offers what the report honours: no page
+// range (the report is always printed whole); it refuses an output file that is no regular file
+// before Qt probes it (Qt's probe opens it, and a FIFO blocks that until something reads it); and
+// it says so when no printer is installed, printing to a PDF file staying possible. As the
+// printer setup its confirm button reads "OK": it prints nothing.
+// Qt's dialog also makes the first printer the printer's own as it is built, dropping a chosen
+// PDF file or queue; this one puts the chosen output back, and back again on a cancel.
+struct PrinterOutput {
+  explicit PrinterOutput(const QPrinter& printer);
+  void restore(QPrinter& printer) const;
+  QPrinter::OutputFormat format;
+  QString fileName;
+  QString printerName;
+};
+
+class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
+ public:
+  enum class Use { Print, Setup };
+  SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use);
+  void setVisible(bool visible) override;
+  void done(int result) override;
+
+ private:
+  void checkAndAccept();
+};
+
+// The font dialog with the colour the report is printed in, which Qt's font dialog lacks: one of
+// the sixteen basic colours. While the user changes nothing, the choice is the initial one as it
+// came, so confirming an untouched dialog changes nothing.
+class FontColourDialog : public QDialog {
+ public:
+  FontColourDialog(QWidget* parent, const FontChoice& initial);
+  FontChoice choice() const;
+
+  QFontDialog* fonts = nullptr;
+  QComboBox* colours = nullptr;
+
+ private:
+  FontChoice initial_;
+  QFont shownFont_;
 };
 
 ModalSeam& modalSeam();
