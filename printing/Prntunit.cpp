@@ -160,10 +160,10 @@ void TPrintSelection::showEvent(QShowEvent* event) {
 void TPrintSelection::OKBtnClick() {
   // "Print" closes the dialog with OK whatever happens in between: a failure is reported by the
   // error report, and the dialog still closes.
-  // Titled before the dialog runs, which offers a PDF file named after the job.
-  sharedPrinter().setDocName(reportTitle(QDateTime::currentDateTime()));
   setResult(QDialog::Accepted);
   runGuarded(this, [this] {
+    // Titled before the dialog runs, which offers a PDF file named after the job.
+    sharedPrinter().setDocName(reportTitle(QDateTime::currentDateTime()));
     if (!modalSeam().printDialog(this, sharedPrinter())) return;  // cancelled: no document at all
 
     ReportSelection selection;

@@ -15,8 +15,8 @@ QPrinter& sharedPrinter();  // made on first use, so start-up never touches the 
 const QFont& printerFont();
 const QColor& printerColour();
 void setPrinterFont(const QFont& font, const QColor& colour = Qt::black);
-// Forgets the chosen font, as a restart of the program does: the default is back, and the font
-// dialog starts from its first font again.
+// Forgets the chosen font and colour, as a restart of the program does: the default font in black
+// is back, and the font dialog opens on it again.
 void resetPrinterFont();
 
 // The title every report's print job carries: print systems name and keep jobs apart by it (a

@@ -40,13 +40,7 @@ class ModalSeam {
   virtual std::optional<FontChoice> fontDialog(QWidget* parent, const FontChoice& initial);
 };
 
-// The system print dialog as the program shows it. It offers what the report honours: no page
-// range (the report is always printed whole); it refuses an output file that is no regular file
-// before Qt probes it (Qt's probe opens it, and a FIFO blocks that until something reads it); and
-// it says so when no printer is installed, printing to a PDF file staying possible. As the
-// printer setup its confirm button reads "OK": it prints nothing.
-// Qt's dialog also makes the first printer the printer's own as it is built, dropping a chosen
-// PDF file or queue; this one puts the chosen output back, and back again on a cancel.
+// Where a printer prints to: a PDF file, or a queue by name.
 struct PrinterOutput {
   explicit PrinterOutput(const QPrinter& printer);
   void restore(QPrinter& printer) const;
@@ -55,6 +49,14 @@ struct PrinterOutput {
   QString printerName;
 };
 
+// The system print dialog as the program shows it. It offers what the report honours: no page
+// range and no reverse order (the report is always printed whole, in order); it refuses an
+// output file that is no regular file before Qt probes it (Qt's probe opens it, and a FIFO blocks
+// that until something reads it); and it says so when no printer is installed, printing to a PDF
+// file staying possible. As the printer setup its confirm button reads "OK": it prints nothing.
+// Qt's dialog makes the first printer the printer's own as it is built, dropping a chosen PDF
+// file or queue; this one notes the output first (its base) and puts it back, and again on a
+// cancel.
 class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
  public:
   enum class Use { Print, Setup };
