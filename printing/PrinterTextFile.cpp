@@ -37,6 +37,9 @@ bool isQueue(const QPrinter& printer) {
 
 std::string errnoText() { return std::strerror(errno); }
 
+// A memory file by a name the PDF engine can open.
+QString memoryName(int fd) { return QStringLiteral("/proc/self/fd/%1").arg(fd); }
+
 // Makes a new, empty file beside the target with the mode a new file gets (0666 less the umask);
 // its name starts with a dot, so a file manager does not show it while it is being written.
 QString makePartial(const QString& target) {
@@ -184,7 +187,7 @@ void PrinterTextFile::abandon() noexcept {
 }
 
 std::string PrinterTextFile::destination() const {
-  const QString name = !target_.isEmpty()                               ? target_
+  const QString name = !chosen_.isEmpty()                               ? chosen_
                        : printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName()
                                                                         : printer_.printerName();
   return name.isEmpty() ? std::string("the printer") : name.toStdString();
@@ -207,12 +210,16 @@ void PrinterTextFile::startFile() {
     target_.clear();
     throw;
   }
+  chosen_ = chosen;
   // The engine writes into memory: it ignores failed writes, and after one its stream stays
   // broken for every later document on this printer. The file is written by us, every write
-  // checked. Without memory files the engine writes the temporary file itself.
+  // checked. Without memory files (or /proc) the engine writes the temporary file itself.
   memory_ = ::memfd_create("sparvik-report", MFD_CLOEXEC);
-  printer_.setOutputFileName(memory_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(memory_)
-                                          : partial_);
+  if (memory_ >= 0 && !QFileInfo::exists(memoryName(memory_))) {
+    ::close(memory_);
+    memory_ = -1;
+  }
+  printer_.setOutputFileName(memory_ >= 0 ? memoryName(memory_) : partial_);
 }
 
 void PrinterTextFile::finishFile(bool engineFailed) {
@@ -221,9 +228,10 @@ void PrinterTextFile::finishFile(bool engineFailed) {
   const int memory = memory_;
   const std::string where = destination();
   // The printer gets its chosen name back, so the next print dialog offers it again.
-  printer_.setOutputFileName(target_);
+  printer_.setOutputFileName(chosen_);
   partial_.clear();
   target_.clear();
+  chosen_.clear();
   memory_ = -1;
   const QByteArray partialName = QFile::encodeName(partial);
   auto fail = [&](const std::string& why) {
@@ -233,14 +241,12 @@ void PrinterTextFile::finishFile(bool engineFailed) {
   };
   if (engineFailed) fail("the printer reported an error");
   std::string why;
-  const QByteArray document =
-      readWhole(memory >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(memory) : partial, why);
+  const QByteArray document = readWhole(memory >= 0 ? memoryName(memory) : partial, why);
   if (!why.empty()) fail(why);
   if (const std::string problem = pdfProblem(document); !problem.empty()) fail(problem);
-  if (memory >= 0) {
-    if (const std::string failed = writeWhole(partial, document); !failed.empty()) fail(failed);
-    ::close(memory);
-  }
+  // Written again where the engine wrote the file itself, so that it surely reached the disk.
+  if (const std::string failed = writeWhole(partial, document); !failed.empty()) fail(failed);
+  if (memory >= 0) ::close(memory);
   const QByteArray targetName = QFile::encodeName(target);
   struct stat old {};
   // A file that is replaced keeps its permissions.
@@ -253,7 +259,7 @@ void PrinterTextFile::finishFile(bool engineFailed) {
 void PrinterTextFile::dropFile() noexcept {
   if (partial_.isEmpty()) return;
   try {
-    if (!painter_.isActive()) printer_.setOutputFileName(target_);
+    if (!painter_.isActive()) printer_.setOutputFileName(chosen_);
     ::unlink(QFile::encodeName(partial_).constData());
   } catch (...) {
   }
@@ -261,6 +267,7 @@ void PrinterTextFile::dropFile() noexcept {
   memory_ = -1;
   partial_.clear();
   target_.clear();
+  chosen_.clear();
 }
 
 void PrinterTextFile::put(const QString& text) {

@@ -58,7 +58,8 @@ class PrinterTextFile {
   QPainter painter_;
   // A PDF file is written under a temporary name beside the chosen one and put in its place only
   // once it is known to be whole, so a failed write never leaves a damaged file there.
-  QString target_;
+  QString chosen_;  // the name as the printer had it
+  QString target_;  // that name with links resolved
   QString partial_;
   int memory_ = -1;                       // the memory file the engine writes the PDF into
   std::optional<QFontMetricsF> metrics_;  // in the printer's resolution, set by Open

@@ -165,6 +165,7 @@ TEST_F(PrintFailureTest, LinkToAFileIsFollowed) {
   printer_.setOutputFileName(link);
   ASSERT_EQ(printLines(printer_, {"through the link"}), "");
   EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(printer_.outputFileName().toStdString(), link.toStdString());
   EXPECT_GT(QFileInfo(real).size(), 0);
 }
 
