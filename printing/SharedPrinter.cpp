@@ -44,21 +44,6 @@ constexpr int kWidestReportLine = 74;
 constexpr qreal kPrintableWidth = 210.0 / 25.4 * 72.0 - 72.0;
 constexpr qreal kDefaultPointSize = 10;
 
-// The system's fixed-pitch font at a size of its own, not the desktop's: a large desktop font
-// would wrap the report's widest lines mid-value.
-QFont defaultPrinterFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  // Measured at a large pixel size, the advance per em holds on any device.
-  QFont probe = font;
-  probe.setPixelSize(1000);
-  const qreal perEm = QFontMetricsF(probe).horizontalAdvance(QLatin1Char('0')) / 1000.0;
-  qreal size = kDefaultPointSize;
-  if (perEm > 0)
-    size = std::min(size, std::floor(kPrintableWidth / (kWidestReportLine * perEm) * 10) / 10);
-  font.setPointSizeF(size);
-  return font;
-}
-
 // The printer draws at its own resolution; a font measured in screen pixels would shrink there,
 // so it is held in points, which keep their size on any device.
 QFont inPoints(QFont font) {
@@ -72,6 +57,18 @@ QFont inPoints(QFont font) {
 
 }  // namespace
 
+QFont reportFontFrom(QFont font) {
+  // Measured at a large pixel size, the advance per em holds on any device.
+  QFont probe = font;
+  probe.setPixelSize(1000);
+  const qreal perEm = QFontMetricsF(probe).horizontalAdvance(QLatin1Char('0')) / 1000.0;
+  qreal size = kDefaultPointSize;
+  if (perEm > 0)
+    size = std::min(size, std::floor(kPrintableWidth / (kWidestReportLine * perEm) * 10) / 10);
+  font.setPointSizeF(size);
+  return font;
+}
+
 QPrinter& sharedPrinter() {
   std::unique_ptr<QPrinter>& printer = printerSlot();
   if (!printer) printer = std::make_unique<QPrinter>();
@@ -82,7 +79,7 @@ const QFont& printerFont() {
   std::optional<QFont>& font = chosenFont();
   // The results are right-aligned in ten-character fields, so the columns only line up in a
   // fixed-pitch font: that is the default.
-  if (!font) font = defaultPrinterFont();
+  if (!font) font = reportFontFrom(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   return *font;
 }
 

@@ -11,8 +11,12 @@ class QWidget;
 
 namespace sparvik {
 
-QPrinter& sharedPrinter();  // made on first use, so start-up never touches the printing system
-const QFont& printerFont();
+QPrinter& sharedPrinter();   // made on first use, so start-up never touches the printing system
+const QFont& printerFont();  // until one is chosen, reportFontFrom the system's fixed-pitch font
+// The report's default font made from a fixed-pitch one: its family at a size of its own, not the
+// desktop's (an 18-point desktop font wrapped the widest lines mid-value), 10 points or less so
+// that the widest report line fits the printable width of A4 and Letter portrait.
+QFont reportFontFrom(QFont fixedPitch);
 const QColor& printerColour();
 void setPrinterFont(const QFont& font, const QColor& colour = Qt::black);
 // Forgets the chosen font and colour, as a restart of the program does: the default font in black

@@ -610,15 +610,14 @@ TEST_F(PrintDialogTest, FontDialogOffersTheBasicColoursAndReturnsAChoice) {
 
 TEST_F(PrintDialogTest, DefaultFontFitsTheWidestLineOnA4AndLetter) {
   // A large desktop font must not make the report wrap: the default has a size of its own.
-  const QFont desktop = QApplication::font();
-  QFont large = desktop;
+  QFont large = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   large.setPointSize(18);
-  QApplication::setFont(large);
-  resetPrinterFont();
-  const QFont font = printerFont();
-  QApplication::setFont(desktop);
-  EXPECT_LE(font.pointSizeF(), 10);
-  EXPECT_GE(font.pointSizeF(), 8);
+  const QFont fromLarge = reportFontFrom(large);
+  EXPECT_EQ(fromLarge.family(), large.family());
+  EXPECT_EQ(fromLarge.pointSizeF(), 10);
+  large.setPointSize(7);
+  EXPECT_EQ(reportFontFrom(large).pointSizeF(), 10);
+  EXPECT_EQ(printerFont().pointSizeF(), 10);
   TReflect& reflect = open();
   for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::Letter}) {
     sharedPrinter().setPageSize(QPageSize(size));
