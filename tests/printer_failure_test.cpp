@@ -174,9 +174,9 @@ TEST_F(PrintFailureTest, LinkToAFileIsFollowed) {
 class CupsQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (QString::fromUtf8(CUPSD).isEmpty() || QString::fromUtf8(LPADMIN).isEmpty() ||
-        QString::fromUtf8(CUPSREJECT).isEmpty())
-      GTEST_SKIP() << "CUPS is not installed";
+    for (const char* program : {CUPSD, LPADMIN, CUPSREJECT})
+      if (!QFileInfo(QString::fromUtf8(program)).isExecutable())
+        GTEST_SKIP() << "CUPS is not installed (no " << program << ")";
     ASSERT_TRUE(dir_.isValid());
     socket_ = dir_.filePath(QStringLiteral("cups.sock"));
     for (const char* sub : {"spool", "cache", "state", "log"})
