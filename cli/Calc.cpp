@@ -1,0 +1,364 @@
+// The command line, the two ways rows come in (the arguments, or standard input line by line)
+// and where each row goes: its output and, for an error, a message naming the line.
+#include "cli/Calc.h"
+
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "app/Constants.h"
+#include "app/TextRules.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
+#include "printing/Report.h"
+#include "rfmath/Rfmath.h"
+#include "settings/Settings.h"
+
+namespace sparvik::cli {
+
+namespace {
+
+// Output waits in a buffer of about this size; it is also handed on before every read of the
+// input, so a row typed at a terminal is answered at once.
+constexpr std::size_t kOutputChunk = 64 * 1024;
+
+struct UsageError {
+  std::string message;
+};
+
+struct Invocation {
+  Format format = Format::Text;
+  int decimals = 3;
+  std::optional<std::string> impedance;
+  bool emf = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> positional;
+};
+
+int ParseDecimals(std::string_view text) {
+  int value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || value < -1 || value > 25)
+    throw UsageError{"--decimals takes a whole number from -1 to 25, not \"" + std::string(text) +
+                     "\""};
+  return value;
+}
+
+Format ParseFormat(std::string_view text) {
+  if (text == "text") return Format::Text;
+  if (text == "csv") return Format::Csv;
+  if (text == "json") return Format::Json;
+  throw UsageError{"--format is text, csv or json, not \"" + std::string(text) + "\""};
+}
+
+// Options may stand anywhere; "--" ends them. A lone "-" and negative numbers are values.
+Invocation ParseArguments(std::span<const std::string_view> args) {
+  Invocation inv;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-' || (arg[1] != '-' && arg != "-h")) {
+      inv.positional.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    const auto takeValue = [&]() -> std::string_view {
+      if (value) return *value;
+      if (i + 1 >= args.size()) throw UsageError{std::string(name) + " needs a value"};
+      return args[++i];
+    };
+    const auto noValue = [&] {
+      if (value) throw UsageError{std::string(name) + " takes no value"};
+    };
+    if (name == "--help" || name == "-h") {
+      noValue();
+      inv.help = true;
+    } else if (name == "--version") {
+      noValue();
+      inv.version = true;
+    } else if (name == "--decimals") {
+      inv.decimals = ParseDecimals(takeValue());
+    } else if (name == "--format") {
+      inv.format = ParseFormat(takeValue());
+    } else if (name == "--impedance") {
+      inv.impedance = std::string(takeValue());
+    } else if (name == "--emf") {
+      noValue();
+      inv.emf = true;
+    } else {
+      throw UsageError{"unknown option " + std::string(name)};
+    }
+  }
+  return inv;
+}
+
+std::string CountText(const Command& command) {
+  std::string text = std::to_string(command.minValues);
+  if (command.maxValues != command.minValues)
+    text += (command.maxValues == command.minValues + 1 ? " or " : " to ") +
+            std::to_string(command.maxValues);
+  return text;
+}
+
+class Runner {
+ public:
+  Runner(const CalcStreams& streams, const Command& command, Format format, RunOptions options)
+      : streams_(streams), command_(command), format_(format), options_(std::move(options)) {
+    header_ = Columns(command);
+    row_.inputs.resize(command.inputColumns.size());
+    row_.results.resize(command.resultColumns.size());
+  }
+
+  void begin() {
+    if (format_ == Format::Csv) AppendCsv(out_, header_);
+  }
+
+  // One row of values; where names the line for messages ("" for the command line).
+  // On the command line an unknown keyword is a usage error, not a bad row.
+  void answer(std::span<const std::string> values, const std::string& where,
+              bool unknownIsUsage = false) {
+    for (std::string& s : row_.inputs) s.clear();
+    for (std::string& s : row_.results) s.clear();
+    row_.error.clear();
+    row_.message.clear();
+    row_.warning.clear();
+    row_.text.clear();
+    row_.status = RowStatus::Ok;
+    for (std::size_t i = 0; i < values.size() && i < row_.inputs.size(); ++i)
+      row_.inputs[i] = values[i];
+    command_.run(values, options_, row_);
+    if (unknownIsUsage && row_.status == RowStatus::Unknown) throw UsageError{row_.message};
+    emit(where);
+  }
+
+  // A line that cannot be a row: every column empty but the error.
+  void reject(RowStatus status, std::string message, const std::string& where) {
+    for (std::string& s : row_.inputs) s.clear();
+    for (std::string& s : row_.results) s.clear();
+    row_.text.clear();
+    row_.warning.clear();
+    row_.status = status;
+    row_.error = message;
+    row_.message = std::move(message);
+    emit(where);
+  }
+
+  const Row& lastRow() const { return row_; }
+  bool anyError() const { return anyError_; }
+  const std::vector<std::string_view>& header() const { return header_; }
+
+  void flush() {
+    if (out_.empty()) return;
+    streams_.out(out_);
+    out_.clear();
+  }
+
+  void say(const std::string& where, const std::string& message) {
+    flush();  // keeps the messages in step with the rows on a terminal
+    streams_.err(where + message + "\n");
+  }
+
+ private:
+  void emit(const std::string& where) {
+    if (!row_.warning.empty()) say(where, row_.warning);
+    if (row_.failed()) {
+      anyError_ = true;
+      say(where, row_.message);
+    }
+    AppendRow(out_, format_, command_, row_, rowsShown_ > 0);
+    if (format_ != Format::Text || !row_.text.empty()) ++rowsShown_;
+    if (out_.size() >= kOutputChunk) flush();
+  }
+
+  const CalcStreams& streams_;
+  const Command& command_;
+  Format format_;
+  RunOptions options_;
+  std::vector<std::string_view> header_;
+  Row row_;
+  std::string out_;
+  std::uint64_t rowsShown_ = 0;
+  bool anyError_ = false;
+};
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool IsComment(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '#';
+}
+
+// A line naming the columns as the CSV output does: all of them, or the first few that a row
+// of values may hold.
+bool IsHeader(const Fields& fields, const Runner& runner, const Command& command) {
+  const auto& header = runner.header();
+  const std::size_t n = fields.count;
+  const bool usable = (n >= command.minValues && n <= command.maxValues) || n == header.size();
+  if (!usable || n > fields.values.size()) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (fields.values[i] != header[i]) return false;
+  return true;
+}
+
+int RunRows(Runner& runner, const Command& command, const CalcStreams& streams) {
+  // Before each read the output so far goes out, so rows are answered as they come.
+  LineReader reader([&](char* buffer, std::size_t size) {
+    runner.flush();
+    return streams.input(buffer, size);
+  });
+  const std::size_t wholeRow = runner.header().size();
+  Fields fields;
+  Line line;
+  bool first = true;
+  std::string where;
+  while (reader.next(line)) {
+    where = "line " + std::to_string(line.number) + ": ";
+    std::string_view text = line.text;
+    if (line.number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a BOM
+    if (line.fault != LineFault::None) {
+      runner.reject(RowStatus::BadLine, std::string(LineFaultText(line.fault)), where);
+      first = false;
+      continue;
+    }
+    if (IsBlank(text) || IsComment(text)) continue;
+    if (!SplitFields(text, fields)) {
+      runner.reject(RowStatus::BadLine, "a quoted value is not closed by a lone \"", where);
+      first = false;
+      continue;
+    }
+    const bool wasFirst = first;
+    first = false;
+    if (wasFirst && IsHeader(fields, runner, command)) continue;
+    std::size_t n = fields.count;
+    // A row of the CSV output: its values, then results that are computed again.
+    if (n == wholeRow && n > command.maxValues) n = command.inputColumns.size();
+    if (n < command.minValues || n > command.maxValues) {
+      runner.reject(
+          RowStatus::FieldCount,
+          CountText(command) + " values expected, " + std::to_string(fields.count) + " given",
+          where);
+      continue;
+    }
+    runner.answer(std::span(fields.values.data(), n), where);
+  }
+  runner.flush();
+  return runner.anyError() ? kExitRowError : kExitOk;
+}
+
+int RunConstants(const CalcStreams& streams, const Command& command, Format format) {
+  std::string out;
+  if (format == Format::Text) {
+    for (const std::string& line : WithoutBlankEnds(ConstantsSection(ConstantsList)))
+      out.append(line).append("\n");
+  } else {
+    const std::vector<std::string_view> names = Columns(command);
+    if (format == Format::Csv) AppendCsv(out, names);
+    // The list's fixed columns: the name to column 43, the value to 60, the unit after it.
+    const auto column = [](std::string_view line, std::size_t from, std::size_t to) {
+      std::string_view part = from < line.size() ? line.substr(from, to - from) : "";
+      while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+      return part;
+    };
+    for (const std::string& line : ConstantsList) {
+      const std::string_view fields[] = {column(line, 0, 43), column(line, 43, 60),
+                                         column(line, 60, line.size())};
+      if (format == Format::Csv)
+        AppendCsv(out, fields);
+      else
+        AppendJson(out, names, fields);
+    }
+  }
+  streams.out(out);
+  return kExitOk;
+}
+
+int Run(std::span<const std::string_view> args, const CalcStreams& streams) {
+  const Invocation inv = ParseArguments(args);
+  if (inv.help) {
+    streams.out(HelpText());
+    return kExitOk;
+  }
+  if (inv.version) {
+    streams.out(VersionText());
+    return kExitOk;
+  }
+  if (inv.positional.empty()) throw UsageError{"no command given"};
+  const Command* command = FindCommand(inv.positional[0]);
+  if (command == nullptr) throw UsageError{"unknown command \"" + inv.positional[0] + "\""};
+  if (command->name != "level-z" && (inv.impedance || inv.emf))
+    throw UsageError{"--impedance and --emf belong to level-z only"};
+
+  RunOptions options;
+  options.wantText = inv.format == Format::Text;
+  options.emf = inv.emf;
+  if (inv.impedance) {
+    double ohms = 0.0;
+    bool number = false;
+    try {
+      number = ParseNumber(*inv.impedance, ohms);
+    } catch (const rfmath::FpFault&) {
+    }
+    if (!number || !(ohms > 0.0))
+      throw UsageError{"--impedance takes a positive number of ohms, not \"" + *inv.impedance +
+                       "\""};
+    options.impedance = *inv.impedance;
+  }
+  DecimalPlaces = static_cast<std::int16_t>(inv.decimals);
+
+  const std::span<const std::string> values(inv.positional.data() + 1, inv.positional.size() - 1);
+  if (command->run == nullptr) {
+    if (!values.empty()) throw UsageError{std::string(command->name) + " takes no values"};
+    return RunConstants(streams, *command, inv.format);
+  }
+  Runner runner(streams, *command, inv.format, options);
+  if (values.size() == 1 && values[0] == "-") {
+    runner.begin();
+    return RunRows(runner, *command, streams);
+  }
+  if (values.size() < command->minValues || values.size() > command->maxValues)
+    throw UsageError{std::string(command->name) + " takes " + CountText(*command) + " values (" +
+                     std::string(command->synopsis) + "), or - to read rows; " +
+                     std::to_string(values.size()) + " given"};
+  for (const std::string& value : values)
+    if (!IsValidUtf8(value)) throw UsageError{"a value is not valid UTF-8 text"};
+  runner.begin();
+  runner.answer(values, "sparvik-calc: ", true);
+  runner.flush();
+  return runner.anyError() ? kExitRowError : kExitOk;
+}
+
+}  // namespace
+
+int RunCalc(std::span<const std::string_view> args, const CalcStreams& streams) {
+  try {
+    try {
+      return Run(args, streams);
+    } catch (const UsageError& usage) {
+      streams.err("sparvik-calc: " + usage.message + "\n" + UsageText());
+      return kExitUsage;
+    }
+  } catch (const std::exception& failure) {
+    // A stream that cannot be read or written: say so rather than report success.
+    try {
+      streams.err(std::string("sparvik-calc: ") + failure.what() + "\n");
+    } catch (const std::exception&) {
+    }
+    return kExitRowError;
+  }
+}
+
+}  // namespace sparvik::cli
