@@ -329,6 +329,8 @@ int Run(std::span<const std::string_view> args, const CalcStreams& streams) {
     runner.begin();
     return RunRows(runner, *command, streams);
   }
+  for (const std::string& value : values)
+    if (value == "-") throw UsageError{"- reads whole rows from standard input and stands alone"};
   if (values.size() < command->minValues || values.size() > command->maxValues)
     throw UsageError{std::string(command->name) + " takes " + CountText(*command) + " values (" +
                      std::string(command->synopsis) + "), or - to read rows; " +

@@ -1,0 +1,29 @@
+// Running sparvik-calc in the test process (RunCalc on strings) and as the real program.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sparvik::test {
+
+struct CalcResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// RunCalc with the arguments, standard input from `input`; leaves DecimalPlaces at 3.
+CalcResult CalcInProcess(const std::vector<std::string>& args, std::string_view input = {});
+
+// The installed-to-be executable, with standard input from `input` and output to `stdoutPath`
+// (empty: a scratch file that is read back).
+CalcResult CalcProgram(const std::vector<std::string>& args, std::string_view input = {},
+                       const std::string& stdoutPath = {});
+
+// The lines of a text, without their line ends.
+std::vector<std::string> LinesOf(std::string_view text);
+// The fields of one CSV line, quotes undone.
+std::vector<std::string> CsvFields(std::string_view line);
+
+}  // namespace sparvik::test
