@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark and the start-up probe, then prints one table: each figure, its target and
-# PASS or MISS. Run by hand on a quiet machine (never by CTest):
+# Runs every benchmark, the start-up probe and sparvik-calc's batch run (bench/bench_cli.sh),
+# then prints one table: each figure, its target and PASS or MISS. Run by hand on a quiet machine (never by CTest):
 #   bench/run-all.sh [build dir]        default build/release, e.g. from
 #   cmake --preset release && cmake --build --preset release
 # BENCH_MIN_TIME (seconds, default 0.1) and BENCH_REPETITIONS (default 5) tune the core benchmarks.
@@ -33,6 +33,8 @@ echo "Running the core benchmarks, the keystroke benchmarks and the start-up pro
   >"$work/gui.txt" 2>"$work/gui.err" || { cat "$work/gui.err" >&2; exit 1; }
 "$bin/startup_probe" --figures >"$work/startup.txt" 2>"$work/startup.err" ||
   { cat "$work/startup.err" >&2; exit 1; }
+"$here/bench/bench_cli.sh" --figures "$build" >"$work/cli.txt" 2>"$work/cli.err" ||
+  { cat "$work/cli.err" >&2; exit 1; }
 
 # Google Benchmark's console lines: "<name>_median  <time> <unit>  <cpu> <unit>  <iterations>".
 # Each median becomes "<name> <nanoseconds>".
@@ -108,6 +110,12 @@ awk -v build="$build" -v platform="$QT_QPA_PLATFORM" '
     } else {
       print "fresh processes could not be run: no cold start or memory figures"
     }
+    group("sparvik-calc: a million return-loss rows, CSV out (bench/bench_cli.sh)")
+    if ("cli_rows_per_s" in fig) {
+      row("rows per second, one core", fig["cli_rows_per_s"], ">= 300000", fig["cli_rows_per_s"] >= 300000)
+      row("peak RSS, 1,000,000 rows", fig["cli_rss_1m_kb"] " kB", "-", 0)
+      row("peak RSS, 10,000,000 rows", fig["cli_rss_10m_kb"] " kB", "= 1M rows", fig["cli_rss_10m_kb"] <= fig["cli_rss_1m_kb"] * 1.05)
+    }
     printf "\n%d figure(s) missed their target\n", misses
   }
-' "$work/medians.txt" "$work/startup.txt"
+' "$work/medians.txt" "$work/startup.txt" "$work/cli.txt"
