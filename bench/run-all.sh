@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark, the start-up probe and sparvik-calc's batch run (bench/bench_cli.sh),
-# then prints one table: each figure, its target and PASS or MISS. Run by hand on a quiet machine (never by CTest):
+# then prints one table: each figure, its target and PASS or MISS. Run by hand on a quiet
+# machine (never by CTest):
 #   bench/run-all.sh [build dir]        default build/release, e.g. from
 #   cmake --preset release && cmake --build --preset release
 # BENCH_MIN_TIME (seconds, default 0.1) and BENCH_REPETITIONS (default 5) tune the core benchmarks.
