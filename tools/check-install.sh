@@ -3,6 +3,9 @@
 # user get from it:
 #   1. the installed files: bin/sparvik, share/sparvik/SPARVIK.HLP (the same bytes as help/),
 #      the desktop entry, the metainfo, the hicolor PNGs at their sizes and the scalable SVG;
+#      bin/sparvik-calc beside bin/sparvik, the man pages sparvik(1) and sparvik-calc(1) (which
+#      man renders without a warning) and sparvik-calc's bash completion, which completes the
+#      commands; the installed sparvik-calc, run from /, answers a value and --version;
 #   2. desktop-file-validate, `appstreamcli validate --no-net --strict` and `validate-tree` on the
 #      prefix pass without a remark, and the ids agree: desktop file name, the metainfo's
 #      launchable, Icon=, Exec=, and the setDesktopFileName the program calls;
@@ -109,6 +112,40 @@ check "no SPARVIK.HLP next to the executable to hide the data dir" \
   test ! -e "$prefix/bin/SPARVIK.HLP"
 check "share/applications/$app_id.desktop" test -f "$desktop"
 check "share/metainfo/$app_id.metainfo.xml" test -f "$metainfo"
+
+calc="$prefix/bin/sparvik-calc"
+check "bin/sparvik-calc is an executable beside bin/sparvik" test -x "$calc"
+for page in sparvik sparvik-calc; do
+  man1="$share/man/man1/$page.1"
+  if [ ! -f "$man1" ]; then
+    fail "share/man/man1/$page.1 is missing"
+  elif command -v man >/dev/null; then
+    if out=$(MANWIDTH=80 man --warnings -l "$man1" 2>&1 >/dev/null) && [ -z "$out" ]; then
+      pass "share/man/man1/$page.1 renders without a warning"
+    else
+      fail "man $page.1: $out"
+    fi
+  else
+    pass "share/man/man1/$page.1 (man is missing: not rendered)"
+  fi
+done
+completion="$share/bash-completion/completions/sparvik-calc"
+if [ -f "$completion" ]; then
+  words=$(bash -c 'source "$1"; COMP_WORDS=(sparvik-calc lev); COMP_CWORD=1; _sparvik_calc
+    echo "${COMPREPLY[*]}"' _ "$completion" 2>&1)
+  check "the bash completion completes \"lev\" to the level commands ($words)" \
+    test "$words" = "level level-z"
+else
+  fail "share/bash-completion/completions/sparvik-calc is missing"
+fi
+if out=$(cd / && "$calc" --format csv return-loss 20 rl 2>&1) &&
+  [ "$(echo "$out" | sed -n 2p | cut -d, -f7)" = 0.044 ]; then
+  pass "the installed sparvik-calc, run from /, answers a value"
+else
+  fail "the installed sparvik-calc does not answer 20 dB return loss: $out"
+fi
+check "the installed sparvik-calc gives its version" \
+  test "$(cd / && "$calc" --version)" = "sparvik-calc $(sed -n 's/^project(Sparvik VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
 
 # Width and height from the PNG header (big-endian, bytes 16..23).
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3*256+$4, $7*256+$8 }'; }
