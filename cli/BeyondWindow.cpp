@@ -17,10 +17,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 const std::string kInfinite = "Infinite";
 
 // A value of a row; false (and the row marked) when it is no number.
-bool ReadValue(Row& row, const std::string& text, double& value) {
+bool readValue(Row& row, const std::string& text, double& value) {
   try {
     if (ParseNumber(text, value)) return true;
-    SetInvalid(row, "\"" + text + "\" is no number");
+    setInvalid(row, "\"" + text + "\" is no number");
   } catch (const rfmath::FpFault& fault) {
     row.status = RowStatus::Fault;
     row.error = fault.what();
@@ -30,20 +30,20 @@ bool ReadValue(Row& row, const std::string& text, double& value) {
 }
 
 // One result line of the text format: the name filled to one width, then the panel's text.
-std::string ResultLine(std::string_view name, const std::string& text, std::string_view unit) {
+std::string resultLine(std::string_view name, const std::string& text, std::string_view unit) {
   std::string line = FillToWidth(std::string(name), 23) + "= " + text;
   if (!unit.empty() && !text.empty()) line.append(" ").append(unit);
   return line;
 }
 
-std::string InputLine(std::string_view name, const std::string& value, std::string_view unit) {
+std::string inputLine(std::string_view name, const std::string& value, std::string_view unit) {
   std::string line = FillToWidth(std::string(name), 23) + "= " + value;
   if (!unit.empty()) line.append(" ").append(unit);
   return line;
 }
 
-void SetResults(Row& row, const std::vector<std::string>& panels) {
-  for (std::size_t i = 0; i < panels.size(); ++i) row.results[i] = WithoutPadding(panels[i]);
+void setResults(Row& row, const std::vector<std::string>& panels) {
+  for (std::size_t i = 0; i < panels.size(); ++i) row.results[i] = withoutPadding(panels[i]);
 }
 
 // The four reflection quantities of one reflection coefficient, with the window's texts at the
@@ -53,7 +53,7 @@ struct Reflection {
   std::string rc, rl, ml, swr;
 };
 
-Reflection ReflectionOf(double rc, double rl, double ml, double swr) {
+Reflection reflectionOf(double rc, double rl, double ml, double swr) {
   return {FormatResult(rc), std::isinf(rl) ? kInfinite : FormatResult(rl),
           std::isinf(ml) ? kInfinite : FormatResult(ml),
           std::isinf(swr) ? kInfinite : FormatResult(swr)};
@@ -67,15 +67,15 @@ inline constexpr std::string_view kYesNo[] = {"no", "yes"};
 
 }  // namespace
 
-void RunLevelZ(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int unit = FindKeyword(kLevelZUnits, values[1]);
-  if (unit < 0) return SetUnknown(row, values[1], "unit", kLevelZUnits);
+void runLevelZ(std::span<const std::string> values, const RunOptions& options, Row& row) {
+  const int unit = findKeyword(kLevelZUnits, values[1]);
+  if (unit < 0) return setUnknown(row, values[1], "unit", kLevelZUnits);
   row.inputs[1] = kLevelZUnits[unit];
   row.inputs[2] = values.size() > 2 ? values[2] : options.impedance;
   int emf = options.emf ? 1 : 0;
   if (values.size() > 3) {
-    emf = FindKeyword(kYesNo, values[3]);
-    if (emf < 0) return SetUnknown(row, values[3], "emf answer", kYesNo);
+    emf = findKeyword(kYesNo, values[3]);
+    if (emf < 0) return setUnknown(row, values[3], "emf answer", kYesNo);
   }
   row.inputs[3] = kYesNo[emf];
 
@@ -84,30 +84,30 @@ void RunLevelZ(std::span<const std::string> values, const RunOptions& options, R
     if (!options.wantText) return;
     row.text = {"Level at an Impedance",
                 "",
-                InputLine("Level", row.inputs[0], row.inputs[1]),
-                InputLine("Impedance", row.inputs[2], "ohms"),
-                InputLine("Voltage", emf ? "open circuit (EMF)" : "across the load", ""),
+                inputLine("Level", row.inputs[0], row.inputs[1]),
+                inputLine("Impedance", row.inputs[2], "ohms"),
+                inputLine("Voltage", emf ? "open circuit (EMF)" : "across the load", ""),
                 "",
-                ResultLine("Power", panels[0], "dBm"),
-                ResultLine("Power", panels[1], "dBW"),
-                ResultLine("Power", panels[2], "W"),
-                ResultLine("Voltage", panels[3], "dBuV"),
-                ResultLine("Voltage", panels[4], "dBmV"),
-                ResultLine("Voltage", panels[5], "V (RMS)"),
-                ResultLine("Current", panels[6], "dBuA"),
-                ResultLine("Power", panels[7], "dBf")};
+                resultLine("Power", panels[0], "dBm"),
+                resultLine("Power", panels[1], "dBW"),
+                resultLine("Power", panels[2], "W"),
+                resultLine("Voltage", panels[3], "dBuV"),
+                resultLine("Voltage", panels[4], "dBmV"),
+                resultLine("Voltage", panels[5], "V (RMS)"),
+                resultLine("Current", panels[6], "dBuA"),
+                resultLine("Power", panels[7], "dBf")};
   };
 
   double x = 0.0;
   double ohms = 0.0;
-  if (!ReadValue(row, values[0], x) || !ReadValue(row, row.inputs[2], ohms)) return text();
+  if (!readValue(row, values[0], x) || !readValue(row, row.inputs[2], ohms)) return text();
   if (!(ohms > 0.0)) {
-    SetInvalid(row, "the impedance must be a positive number of ohms");
+    setInvalid(row, "the impedance must be a positive number of ohms");
     return text();
   }
   const bool linear = unit == 2 || unit == 3 || unit == 6 || unit == 7 || unit == 8;
   if (linear && !(x > 0.0)) {
-    SetInvalid(row, "a power or voltage must be above 0");
+    setInvalid(row, "a power or voltage must be above 0");
     return text();
   }
 
@@ -172,7 +172,7 @@ void RunLevelZ(std::span<const std::string> values, const RunOptions& options, R
             FormatResult(volts),
             FormatResult(dBV - 2.0 * zDb + 120.0),
             FormatResult(dBW + 150.0)};
-  SetResults(row, panels);
+  setResults(row, panels);
   text();
 }
 
@@ -180,11 +180,11 @@ namespace {
 inline constexpr std::string_view kWattmeterUnits[] = {"W", "mW", "dBm"};
 }  // namespace
 
-void RunWattmeter(std::span<const std::string> values, const RunOptions& options, Row& row) {
+void runWattmeter(std::span<const std::string> values, const RunOptions& options, Row& row) {
   int unit = 0;
   if (values.size() > 2) {
-    unit = FindKeyword(kWattmeterUnits, values[2]);
-    if (unit < 0) return SetUnknown(row, values[2], "unit", kWattmeterUnits);
+    unit = findKeyword(kWattmeterUnits, values[2]);
+    if (unit < 0) return setUnknown(row, values[2], "unit", kWattmeterUnits);
   }
   row.inputs[2] = kWattmeterUnits[unit];
   const std::string_view unitText = kWattmeterUnits[unit];
@@ -195,33 +195,33 @@ void RunWattmeter(std::span<const std::string> values, const RunOptions& options
     if (!options.wantText) return;
     row.text = {"Directional Wattmeter",
                 "",
-                InputLine("Forward Power", row.inputs[0], unitText),
-                InputLine("Reflected Power", row.inputs[1], unitText),
+                inputLine("Forward Power", row.inputs[0], unitText),
+                inputLine("Reflected Power", row.inputs[1], unitText),
                 "",
-                ResultLine("Reflection Coefficient", r.rc, ""),
-                ResultLine("Return Loss", r.rl, "dB"),
-                ResultLine("Mismatch Loss", r.ml, "dB"),
-                ResultLine("Standing Wave Ratio", r.swr, ":1"),
-                ResultLine("Power Delivered", delivered, unitText)};
+                resultLine("Reflection Coefficient", r.rc, ""),
+                resultLine("Return Loss", r.rl, "dB"),
+                resultLine("Mismatch Loss", r.ml, "dB"),
+                resultLine("Standing Wave Ratio", r.swr, ":1"),
+                resultLine("Power Delivered", delivered, unitText)};
   };
 
   double forward = 0.0;
   double reflected = 0.0;
-  if (!ReadValue(row, values[0], forward) || !ReadValue(row, values[1], reflected)) return text();
+  if (!readValue(row, values[0], forward) || !readValue(row, values[1], reflected)) return text();
   double ratio = 0.0;  // reflected over forward power
   if (unit == 2) {
     if (reflected > forward) {
-      SetInvalid(row, "the reflected power must not be above the forward power");
+      setInvalid(row, "the reflected power must not be above the forward power");
       return text();
     }
     ratio = std::pow(10.0, (reflected - forward) / 10.0);
   } else {
     if (!(forward > 0.0)) {
-      SetInvalid(row, "the forward power must be above 0");
+      setInvalid(row, "the forward power must be above 0");
       return text();
     }
     if (reflected < 0.0 || reflected > forward) {
-      SetInvalid(row, "the reflected power must be from 0 to the forward power");
+      setInvalid(row, "the reflected power must be from 0 to the forward power");
       return text();
     }
     ratio = reflected / forward;
@@ -240,7 +240,7 @@ void RunWattmeter(std::span<const std::string> values, const RunOptions& options
   }
   delivered = unit == 2 ? FormatResult(forward + 10.0 * std::log10(1.0 - ratio))
                         : FormatResult(forward - reflected);
-  SetResults(row, {r.rc, r.rl, r.ml, r.swr, delivered});
+  setResults(row, {r.rc, r.rl, r.ml, r.swr, delivered});
   if (rfmath::MathError) {
     row.status = RowStatus::MathError;
     row.error = row.message = "Math Error";
@@ -248,9 +248,9 @@ void RunWattmeter(std::span<const std::string> values, const RunOptions& options
   text();
 }
 
-void RunFeedline(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int choice = FindKeyword(kQuantityCodes, values[1]);
-  if (choice < 0) return SetUnknown(row, values[1], "quantity", kQuantityCodes);
+void runFeedline(std::span<const std::string> values, const RunOptions& options, Row& row) {
+  const int choice = findKeyword(kQuantityCodes, values[1]);
+  if (choice < 0) return setUnknown(row, values[1], "quantity", kQuantityCodes);
   row.inputs[1] = kQuantityCodes[choice];
 
   static constexpr std::string_view kUnits[] = {"dB", "", "dB", ": 1"};
@@ -260,19 +260,19 @@ void RunFeedline(std::span<const std::string> values, const RunOptions& options,
     row.text = {
         "Feed Line",
         "",
-        InputLine(ParmChoiceItems[static_cast<std::size_t>(choice)], row.inputs[0], kUnits[choice]),
-        InputLine("Cable Loss", row.inputs[2], "dB"),
+        inputLine(ParmChoiceItems[static_cast<std::size_t>(choice)], row.inputs[0], kUnits[choice]),
+        inputLine("Cable Loss", row.inputs[2], "dB"),
         "",
         "At the far end of the cable:",
-        ResultLine("Return Loss", r.rl, "dB"),
-        ResultLine("Mismatch Loss", r.ml, "dB"),
-        ResultLine("Reflection Coefficient", r.rc, ""),
-        ResultLine("Standing Wave Ratio", r.swr, ":1")};
+        resultLine("Return Loss", r.rl, "dB"),
+        resultLine("Mismatch Loss", r.ml, "dB"),
+        resultLine("Reflection Coefficient", r.rc, ""),
+        resultLine("Standing Wave Ratio", r.swr, ":1")};
   };
 
   double x = 0.0;
   double loss = 0.0;
-  if (!ReadValue(row, values[0], x) || !ReadValue(row, values[2], loss)) return text();
+  if (!readValue(row, values[0], x) || !readValue(row, values[2], loss)) return text();
   // The return loss at the transmitter end; a perfect match has an infinite one.
   double measured = 0.0;
   bool passive = true;
@@ -295,33 +295,33 @@ void RunFeedline(std::span<const std::string> values, const RunOptions& options,
       break;
   }
   if (!passive) {
-    SetInvalid(row,
+    setInvalid(row,
                "no passive load gives this reading: a return loss or mismatch loss below 0, "
                "a reflection coefficient outside 0 to 1 or an SWR below 1");
     return text();
   }
   if (loss < 0.0) {
-    SetInvalid(row, "the cable loss must not be below 0");
+    setInvalid(row, "the cable loss must not be below 0");
     return text();
   }
   // The reflection passes the cable twice, out and back.
   const double rl = measured - 2.0 * loss;
   if (rl < 0.0 || (rl == 0.0 && loss > 0.0)) {
-    SetInvalid(row,
+    setInvalid(row,
                "the cable loss is more than half the measured return loss: no passive load gives "
                "this reading");
     return text();
   }
   if (std::isinf(rl)) {
-    r = ReflectionOf(0.0, kInfinity, 0.0, 1.0);
+    r = reflectionOf(0.0, kInfinity, 0.0, 1.0);
   } else if (rl == 0.0) {
-    r = ReflectionOf(1.0, 0.0, kInfinity, kInfinity);
+    r = reflectionOf(1.0, 0.0, kInfinity, kInfinity);
   } else {
     const double rc = std::pow(10.0, -rl / 20.0);
     const double ml = -10.0 * std::log10(-std::expm1(-rl * std::log(10.0) / 10.0));
-    r = ReflectionOf(rc, rl, ml, (1.0 + rc) / (1.0 - rc));
+    r = reflectionOf(rc, rl, ml, (1.0 + rc) / (1.0 - rc));
   }
-  SetResults(row, {r.rl, r.ml, r.rc, r.swr});
+  setResults(row, {r.rl, r.ml, r.rc, r.swr});
   text();
 }
 

@@ -37,7 +37,7 @@ struct Invocation {
   std::vector<std::string> positional;
 };
 
-int ParseDecimals(std::string_view text) {
+int parseDecimals(std::string_view text) {
   int value = 0;
   const char* const end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -47,7 +47,7 @@ int ParseDecimals(std::string_view text) {
   return value;
 }
 
-Format ParseFormat(std::string_view text) {
+Format parseFormat(std::string_view text) {
   if (text == "text") return Format::Text;
   if (text == "csv") return Format::Csv;
   if (text == "json") return Format::Json;
@@ -55,7 +55,7 @@ Format ParseFormat(std::string_view text) {
 }
 
 // Options may stand anywhere; "--" ends them. A lone "-" and negative numbers are values.
-Invocation ParseArguments(std::span<const std::string_view> args) {
+Invocation parseArguments(std::span<const std::string_view> args) {
   Invocation inv;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -89,9 +89,9 @@ Invocation ParseArguments(std::span<const std::string_view> args) {
       noValue();
       inv.version = true;
     } else if (name == "--decimals") {
-      inv.decimals = ParseDecimals(takeValue());
+      inv.decimals = parseDecimals(takeValue());
     } else if (name == "--format") {
-      inv.format = ParseFormat(takeValue());
+      inv.format = parseFormat(takeValue());
     } else if (name == "--impedance") {
       inv.impedance = std::string(takeValue());
     } else if (name == "--emf") {
@@ -104,7 +104,7 @@ Invocation ParseArguments(std::span<const std::string_view> args) {
   return inv;
 }
 
-std::string CountText(const Command& command) {
+std::string countText(const Command& command) {
   std::string text = std::to_string(command.minValues);
   if (command.maxValues != command.minValues)
     text += (command.maxValues == command.minValues + 1 ? " or " : " to ") +
@@ -116,13 +116,13 @@ class Runner {
  public:
   Runner(const CalcStreams& streams, const Command& command, Format format, RunOptions options)
       : streams_(streams), command_(command), format_(format), options_(std::move(options)) {
-    header_ = Columns(command);
+    header_ = columnsOf(command);
     row_.inputs.resize(command.inputColumns.size());
     row_.results.resize(command.resultColumns.size());
   }
 
   void begin() {
-    if (format_ == Format::Csv) AppendCsv(out_, header_);
+    if (format_ == Format::Csv) appendCsv(out_, header_);
   }
 
   // One row of values; where names the line for messages ("" for the command line).
@@ -177,7 +177,7 @@ class Runner {
       anyError_ = true;
       say(where, row_.message);
     }
-    AppendRow(out_, format_, command_, row_, rowsShown_ > 0);
+    appendRow(out_, format_, command_, row_, rowsShown_ > 0);
     if (format_ != Format::Text || !row_.text.empty()) ++rowsShown_;
     if (out_.size() >= kOutputChunk) flush();
   }
@@ -193,18 +193,18 @@ class Runner {
   bool anyError_ = false;
 };
 
-bool IsBlank(std::string_view line) {
+bool isBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool IsComment(std::string_view line) {
+bool isComment(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
   return first != std::string_view::npos && line[first] == '#';
 }
 
 // A line naming the columns as the CSV output does: all of them, or the first few that a row
 // of values may hold.
-bool IsHeader(const Fields& fields, const Runner& runner, const Command& command) {
+bool isHeader(const Fields& fields, const Runner& runner, const Command& command) {
   const auto& header = runner.header();
   const std::size_t n = fields.count;
   const bool usable = (n >= command.minValues && n <= command.maxValues) || n == header.size();
@@ -214,7 +214,7 @@ bool IsHeader(const Fields& fields, const Runner& runner, const Command& command
   return true;
 }
 
-int RunRows(Runner& runner, const Command& command, const CalcStreams& streams) {
+int runRows(Runner& runner, const Command& command, const CalcStreams& streams) {
   // Before each read the output so far goes out, so rows are answered as they come.
   LineReader reader([&](char* buffer, std::size_t size) {
     runner.flush();
@@ -230,26 +230,26 @@ int RunRows(Runner& runner, const Command& command, const CalcStreams& streams) 
     std::string_view text = line.text;
     if (line.number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a BOM
     if (line.fault != LineFault::None) {
-      runner.reject(RowStatus::BadLine, std::string(LineFaultText(line.fault)), where);
+      runner.reject(RowStatus::BadLine, std::string(lineFaultText(line.fault)), where);
       first = false;
       continue;
     }
-    if (IsBlank(text) || IsComment(text)) continue;
-    if (!SplitFields(text, fields)) {
+    if (isBlank(text) || isComment(text)) continue;
+    if (!splitFields(text, fields)) {
       runner.reject(RowStatus::BadLine, "a quoted value is not closed by a lone \"", where);
       first = false;
       continue;
     }
     const bool wasFirst = first;
     first = false;
-    if (wasFirst && IsHeader(fields, runner, command)) continue;
+    if (wasFirst && isHeader(fields, runner, command)) continue;
     std::size_t n = fields.count;
     // A row of the CSV output: its values, then results that are computed again.
     if (n == wholeRow && n > command.maxValues) n = command.inputColumns.size();
     if (n < command.minValues || n > command.maxValues) {
       runner.reject(
           RowStatus::FieldCount,
-          CountText(command) + " values expected, " + std::to_string(fields.count) + " given",
+          countText(command) + " values expected, " + std::to_string(fields.count) + " given",
           where);
       continue;
     }
@@ -259,14 +259,14 @@ int RunRows(Runner& runner, const Command& command, const CalcStreams& streams) 
   return runner.anyError() ? kExitRowError : kExitOk;
 }
 
-int RunConstants(const CalcStreams& streams, const Command& command, Format format) {
+int runConstants(const CalcStreams& streams, const Command& command, Format format) {
   std::string out;
   if (format == Format::Text) {
-    for (const std::string& line : WithoutBlankEnds(ConstantsSection(ConstantsList)))
+    for (const std::string& line : withoutBlankEnds(ConstantsSection(ConstantsList)))
       out.append(line).append("\n");
   } else {
-    const std::vector<std::string_view> names = Columns(command);
-    if (format == Format::Csv) AppendCsv(out, names);
+    const std::vector<std::string_view> names = columnsOf(command);
+    if (format == Format::Csv) appendCsv(out, names);
     // The list's fixed columns: the name to column 43, the value to 60, the unit after it.
     const auto column = [](std::string_view line, std::size_t from, std::size_t to) {
       std::string_view part = from < line.size() ? line.substr(from, to - from) : "";
@@ -277,27 +277,27 @@ int RunConstants(const CalcStreams& streams, const Command& command, Format form
       const std::string_view fields[] = {column(line, 0, 43), column(line, 43, 60),
                                          column(line, 60, line.size())};
       if (format == Format::Csv)
-        AppendCsv(out, fields);
+        appendCsv(out, fields);
       else
-        AppendJson(out, names, fields);
+        appendJson(out, names, fields);
     }
   }
   streams.out(out);
   return kExitOk;
 }
 
-int Run(std::span<const std::string_view> args, const CalcStreams& streams) {
-  const Invocation inv = ParseArguments(args);
+int runCommandLine(std::span<const std::string_view> args, const CalcStreams& streams) {
+  const Invocation inv = parseArguments(args);
   if (inv.help) {
-    streams.out(HelpText());
+    streams.out(helpText());
     return kExitOk;
   }
   if (inv.version) {
-    streams.out(VersionText());
+    streams.out(versionText());
     return kExitOk;
   }
   if (inv.positional.empty()) throw UsageError{"no command given"};
-  const Command* command = FindCommand(inv.positional[0]);
+  const Command* command = findCommand(inv.positional[0]);
   if (command == nullptr) throw UsageError{"unknown command \"" + inv.positional[0] + "\""};
   if (command->name != "level-z" && (inv.impedance || inv.emf))
     throw UsageError{"--impedance and --emf belong to level-z only"};
@@ -322,21 +322,21 @@ int Run(std::span<const std::string_view> args, const CalcStreams& streams) {
   const std::span<const std::string> values(inv.positional.data() + 1, inv.positional.size() - 1);
   if (command->run == nullptr) {
     if (!values.empty()) throw UsageError{std::string(command->name) + " takes no values"};
-    return RunConstants(streams, *command, inv.format);
+    return runConstants(streams, *command, inv.format);
   }
   Runner runner(streams, *command, inv.format, options);
   if (values.size() == 1 && values[0] == "-") {
     runner.begin();
-    return RunRows(runner, *command, streams);
+    return runRows(runner, *command, streams);
   }
   for (const std::string& value : values)
     if (value == "-") throw UsageError{"- reads whole rows from standard input and stands alone"};
   if (values.size() < command->minValues || values.size() > command->maxValues)
-    throw UsageError{std::string(command->name) + " takes " + CountText(*command) + " values (" +
+    throw UsageError{std::string(command->name) + " takes " + countText(*command) + " values (" +
                      std::string(command->synopsis) + "), or - to read rows; " +
                      std::to_string(values.size()) + " given"};
   for (const std::string& value : values)
-    if (!IsValidUtf8(value)) throw UsageError{"a value is not valid UTF-8 text"};
+    if (!isValidUtf8(value)) throw UsageError{"a value is not valid UTF-8 text"};
   runner.begin();
   runner.answer(values, "sparvik-calc: ", true);
   runner.flush();
@@ -345,12 +345,12 @@ int Run(std::span<const std::string_view> args, const CalcStreams& streams) {
 
 }  // namespace
 
-int RunCalc(std::span<const std::string_view> args, const CalcStreams& streams) {
+int runCalc(std::span<const std::string_view> args, const CalcStreams& streams) {
   try {
     try {
-      return Run(args, streams);
+      return runCommandLine(args, streams);
     } catch (const UsageError& usage) {
-      streams.err("sparvik-calc: " + usage.message + "\n" + UsageText());
+      streams.err("sparvik-calc: " + usage.message + "\n" + usageText());
       return kExitUsage;
     }
   } catch (const std::exception& failure) {

@@ -24,11 +24,11 @@ struct CalcStreams {
 
 // Runs one command line (without the program name) and gives the exit status. Sets
 // DecimalPlaces from --decimals (3 without it); never reads or writes the settings file.
-int RunCalc(std::span<const std::string_view> args, const CalcStreams& streams);
+int runCalc(std::span<const std::string_view> args, const CalcStreams& streams);
 
 // The texts of --help and --version, and the short usage shown with a usage error.
-std::string HelpText();
-std::string VersionText();
-std::string UsageText();
+std::string helpText();
+std::string versionText();
+std::string usageText();
 
 }  // namespace sparvik::cli

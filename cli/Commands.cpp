@@ -17,7 +17,7 @@ namespace sparvik::cli {
 namespace {
 
 // A page as the window has it after start-up: its error panel knows its message, shows nothing.
-void ReadyErrorPanel(TErrPanel& panel) {
+void readyErrorPanel(TErrPanel& panel) {
   panel.SetErrorMessage("Math Error");
   panel.ClearErrorMessage();
 }
@@ -25,7 +25,7 @@ void ReadyErrorPanel(TErrPanel& panel) {
 // Runs a page handler the way the window's error report does: a fault ends the handler and the
 // panels written so far stay; the row's error names the fault.
 template <typename Handler>
-void RunHandler(Row& row, const TErrPanel& panel, Handler&& handler) {
+void runHandler(Row& row, const TErrPanel& panel, Handler&& handler) {
   try {
     handler();
     row.error = panel.Caption;
@@ -38,10 +38,10 @@ void RunHandler(Row& row, const TErrPanel& panel, Handler&& handler) {
 }
 
 // Why the page shows "Math Error": the first of the values that is no number, else the math.
-void ExplainMathError(Row& row, std::initializer_list<const std::string*> values) {
+void explainMathError(Row& row, std::initializer_list<const std::string*> values) {
   if (row.status != RowStatus::MathError) return;
   for (const std::string* value : values) {
-    if (!IsNumber(*value)) {
+    if (!isNumber(*value)) {
       row.message = "\"" + *value + "\" is no number";
       return;
     }
@@ -49,72 +49,72 @@ void ExplainMathError(Row& row, std::initializer_list<const std::string*> values
   row.message = "Math Error";
 }
 
-void SetPanels(Row& row, std::initializer_list<const std::string*> panels) {
+void setPanels(Row& row, std::initializer_list<const std::string*> panels) {
   std::size_t i = 0;
-  for (const std::string* panel : panels) row.results[i++] = WithoutPadding(*panel);
+  for (const std::string* panel : panels) row.results[i++] = withoutPadding(*panel);
 }
 
-void RunReturnLoss(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int choice = FindKeyword(kQuantityCodes, values[1]);
-  if (choice < 0) return SetUnknown(row, values[1], "quantity", kQuantityCodes);
+void runReturnLoss(std::span<const std::string> values, const RunOptions& options, Row& row) {
+  const int choice = findKeyword(kQuantityCodes, values[1]);
+  if (choice < 0) return setUnknown(row, values[1], "quantity", kQuantityCodes);
   row.inputs[1] = kQuantityCodes[choice];
 
   ReturnLossPage page;
-  ReadyErrorPanel(page.Refl0Err);
+  readyErrorPanel(page.Refl0Err);
   page.InputNum = values[0];
   page.ParmChoice = choice;
   if (values.size() > 2) page.CouplerDirect = values[2];
-  RunHandler(row, page.Refl0Err, [&] { page.InputNumChange(); });
-  ExplainMathError(row, {&page.InputNum});
+  runHandler(row, page.Refl0Err, [&] { page.InputNumChange(); });
+  explainMathError(row, {&page.InputNum});
   // The window takes a directivity that is no number as a perfect coupler; say so, as a
   // mistyped directivity would otherwise pass unseen.
-  if (!page.CouplerDirect.empty() && !IsNumber(page.CouplerDirect))
+  if (!page.CouplerDirect.empty() && !isNumber(page.CouplerDirect))
     row.warning = "directivity \"" + page.CouplerDirect +
                   "\" is no number: the limits are those of a perfect coupler";
 
-  SetPanels(row, {&page.Ret_Loss, &page.RL_low, &page.RL_Upr, &page.Mis_Loss, &page.ML_Low,
+  setPanels(row, {&page.Ret_Loss, &page.RL_low, &page.RL_Upr, &page.Mis_Loss, &page.ML_Low,
                   &page.ML_Upr, &page.Ref_Coef, &page.RC_Low, &page.RC_Upr, &page.SWR_Nom,
                   &page.SWR_Low, &page.SWR_Upr});
-  if (options.wantText) row.text = WithoutBlankEnds(ReturnLossSection(page));
+  if (options.wantText) row.text = withoutBlankEnds(ReturnLossSection(page));
 }
 
-void RunMismatch(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int choice = FindKeyword(kQuantityCodes, values[2]);
-  if (choice < 0) return SetUnknown(row, values[2], "quantity", kQuantityCodes);
+void runMismatch(std::span<const std::string> values, const RunOptions& options, Row& row) {
+  const int choice = findKeyword(kQuantityCodes, values[2]);
+  if (choice < 0) return setUnknown(row, values[2], "quantity", kQuantityCodes);
   row.inputs[2] = kQuantityCodes[choice];
 
   MismatchPage page;
-  ReadyErrorPanel(page.Refl1Err);
+  readyErrorPanel(page.Refl1Err);
   page.Mis1Input = values[0];
   page.Mis2Input = values[1];
   page.ParmChoice2 = choice;
-  RunHandler(row, page.Refl1Err, [&] { page.Mis1InputChange(); });
-  ExplainMathError(row, {&page.Mis1Input, &page.Mis2Input});
+  runHandler(row, page.Refl1Err, [&] { page.Mis1InputChange(); });
+  explainMathError(row, {&page.Mis1Input, &page.Mis2Input});
 
   // The page's reading order: the maximum SWR row, the phase row, the two limits side by side.
-  SetPanels(row, {&page.MaxSWRText, &page.MaxPhaseText, &page.MaxMisLowText, &page.MaxMisUprText});
-  if (options.wantText) row.text = WithoutBlankEnds(MismatchSection(page));
+  setPanels(row, {&page.MaxSWRText, &page.MaxPhaseText, &page.MaxMisLowText, &page.MaxMisUprText});
+  if (options.wantText) row.text = withoutBlankEnds(MismatchSection(page));
 }
 
-void RunLevel(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int unit = FindKeyword(kLevelUnitCodes, values[1]);
-  if (unit < 0) return SetUnknown(row, values[1], "unit", kLevelUnitCodes);
+void runLevel(std::span<const std::string> values, const RunOptions& options, Row& row) {
+  const int unit = findKeyword(kLevelUnitCodes, values[1]);
+  if (unit < 0) return setUnknown(row, values[1], "unit", kLevelUnitCodes);
   row.inputs[1] = kLevelUnitCodes[unit];
 
   LogLinPage page;
-  ReadyErrorPanel(page.Refl2Err);
+  readyErrorPanel(page.Refl2Err);
   page.LogLinInput = values[0];
   page.InputUnits = unit;
-  RunHandler(row, page.Refl2Err, [&] { page.LogLinInputChange(); });
-  ExplainMathError(row, {&page.LogLinInput});
+  runHandler(row, page.Refl2Err, [&] { page.LogLinInputChange(); });
+  explainMathError(row, {&page.LogLinInput});
 
-  SetPanels(row, {&page.dB_Box, &page.dBu_Box, &page.PwrRatio_box, &page.VoltRatio_box});
-  if (options.wantText) row.text = WithoutBlankEnds(LogLinSection(page));
+  setPanels(row, {&page.dB_Box, &page.dBu_Box, &page.PwrRatio_box, &page.VoltRatio_box});
+  if (options.wantText) row.text = withoutBlankEnds(LogLinSection(page));
 }
 
 }  // namespace
 
-int FindKeyword(std::span<const std::string_view> keywords, std::string_view text) {
+int findKeyword(std::span<const std::string_view> keywords, std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   for (std::size_t i = 0; i < keywords.size(); ++i)
@@ -122,7 +122,7 @@ int FindKeyword(std::span<const std::string_view> keywords, std::string_view tex
   return -1;
 }
 
-std::string KeywordList(std::span<const std::string_view> keywords) {
+std::string keywordList(std::span<const std::string_view> keywords) {
   std::string list;
   for (std::size_t i = 0; i < keywords.size(); ++i) {
     if (i > 0) list += i + 1 == keywords.size() ? " or " : ", ";
@@ -131,12 +131,12 @@ std::string KeywordList(std::span<const std::string_view> keywords) {
   return list;
 }
 
-std::string WithoutPadding(std::string_view text) {
+std::string withoutPadding(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return std::string(text);
 }
 
-std::vector<std::string> WithoutBlankEnds(std::vector<std::string> lines) {
+std::vector<std::string> withoutBlankEnds(std::vector<std::string> lines) {
   std::size_t first = 0;
   while (first < lines.size() && lines[first].empty()) ++first;
   std::size_t last = lines.size();
@@ -145,7 +145,7 @@ std::vector<std::string> WithoutBlankEnds(std::vector<std::string> lines) {
           std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(last))};
 }
 
-bool IsNumber(std::string_view text) {
+bool isNumber(std::string_view text) {
   double value = 0.0;
   try {
     return ParseNumber(text, value);
@@ -154,21 +154,21 @@ bool IsNumber(std::string_view text) {
   }
 }
 
-void SetUnknown(Row& row, std::string_view text, std::string_view what,
+void setUnknown(Row& row, std::string_view text, std::string_view what,
                 std::span<const std::string_view> keywords) {
   row.status = RowStatus::Unknown;
   row.message = "\"" + std::string(text) + "\" is no " + std::string(what) + " (" +
-                KeywordList(keywords) + ")";
+                keywordList(keywords) + ")";
   row.error = row.message;
 }
 
-void SetInvalid(Row& row, std::string message) {
+void setInvalid(Row& row, std::string message) {
   row.status = RowStatus::Invalid;
   row.error = message;
   row.message = std::move(message);
 }
 
-const std::vector<Command>& Commands() {
+const std::vector<Command>& allCommands() {
   static const std::vector<Command> commands = {
       {"return-loss",
        "VALUE QUANTITY [DIRECTIVITY]",
@@ -177,21 +177,21 @@ const std::vector<Command>& Commands() {
         "swr", "swr_lower", "swr_upper"},
        2,
        3,
-       RunReturnLoss},
+       runReturnLoss},
       {"mismatch",
        "VALUE1 VALUE2 QUANTITY",
        {"value1", "value2", "quantity"},
        {"max_swr", "max_phase_error", "ml_error_lower", "ml_error_upper"},
        3,
        3,
-       RunMismatch},
+       runMismatch},
       {"level",
        "VALUE UNIT",
        {"value", "unit"},
        {"level", "level2", "power", "voltage"},
        2,
        2,
-       RunLevel},
+       runLevel},
       {"constants", "", {}, {"name", "value", "unit"}, 0, 0, nullptr},
       {"level-z",
        "VALUE UNIT [--impedance OHMS] [--emf]",
@@ -199,27 +199,27 @@ const std::vector<Command>& Commands() {
        {"dbm", "dbw", "w", "dbuv", "dbmv", "v", "dbua", "dbf"},
        2,
        4,
-       RunLevelZ},
+       runLevelZ},
       {"wattmeter",
        "FORWARD REFLECTED [W|mW|dBm]",
        {"forward", "reflected", "unit"},
        {"rc", "rl", "ml", "swr", "delivered"},
        2,
        3,
-       RunWattmeter},
+       runWattmeter},
       {"feedline",
        "VALUE QUANTITY LOSS",
        {"value", "quantity", "loss"},
        {"rl", "ml", "rc", "swr"},
        3,
        3,
-       RunFeedline},
+       runFeedline},
   };
   return commands;
 }
 
-const Command* FindCommand(std::string_view name) {
-  for (const Command& command : Commands())
+const Command* findCommand(std::string_view name) {
+  for (const Command& command : allCommands())
     if (command.name == name) return &command;
   return nullptr;
 }

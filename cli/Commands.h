@@ -51,8 +51,8 @@ struct Command {
   void (*run)(std::span<const std::string> values, const RunOptions& options, Row& row);
 };
 
-const std::vector<Command>& Commands();
-const Command* FindCommand(std::string_view name);
+const std::vector<Command>& allCommands();
+const Command* findCommand(std::string_view name);
 
 // The keywords of the commands, in the order the window lists them.
 inline constexpr std::string_view kQuantityCodes[] = {"ml", "rc", "rl", "swr"};
@@ -60,24 +60,24 @@ inline constexpr std::string_view kLevelUnitCodes[] = {"dB", "dBm", "dBW",    "d
                                                        "mW", "W",   "vratio", "uV",   "V"};
 
 // The index of a keyword (blanks around it allowed), -1 when it is none of them.
-int FindKeyword(std::span<const std::string_view> keywords, std::string_view text);
+int findKeyword(std::span<const std::string_view> keywords, std::string_view text);
 // "a, b, c or d"
-std::string KeywordList(std::span<const std::string_view> keywords);
+std::string keywordList(std::span<const std::string_view> keywords);
 // The text without the blanks FormatResult puts in front.
-std::string WithoutPadding(std::string_view text);
+std::string withoutPadding(std::string_view text);
 // The lines of a report section without its leading and trailing blank lines.
-std::vector<std::string> WithoutBlankEnds(std::vector<std::string> lines);
+std::vector<std::string> withoutBlankEnds(std::vector<std::string> lines);
 // ParseNumber, with a number beyond the double range counting as a number.
-bool IsNumber(std::string_view text);
+bool isNumber(std::string_view text);
 // Marks the row: a keyword that is not known.
-void SetUnknown(Row& row, std::string_view text, std::string_view what,
+void setUnknown(Row& row, std::string_view text, std::string_view what,
                 std::span<const std::string_view> keywords);
 // Marks the row: a value it cannot take.
-void SetInvalid(Row& row, std::string message);
+void setInvalid(Row& row, std::string message);
 
 // The commands beyond the window's pages (BeyondWindow.cpp).
-void RunLevelZ(std::span<const std::string> values, const RunOptions& options, Row& row);
-void RunWattmeter(std::span<const std::string> values, const RunOptions& options, Row& row);
-void RunFeedline(std::span<const std::string> values, const RunOptions& options, Row& row);
+void runLevelZ(std::span<const std::string> values, const RunOptions& options, Row& row);
+void runWattmeter(std::span<const std::string> values, const RunOptions& options, Row& row);
+void runFeedline(std::span<const std::string> values, const RunOptions& options, Row& row);
 
 }  // namespace sparvik::cli

@@ -4,14 +4,14 @@
 
 namespace sparvik::cli {
 
-std::vector<std::string_view> Columns(const Command& command) {
+std::vector<std::string_view> columnsOf(const Command& command) {
   std::vector<std::string_view> columns(command.inputColumns.begin(), command.inputColumns.end());
   columns.insert(columns.end(), command.resultColumns.begin(), command.resultColumns.end());
   if (command.run != nullptr) columns.push_back("error");
   return columns;
 }
 
-void AppendCsv(std::string& out, std::span<const std::string_view> fields) {
+void appendCsv(std::string& out, std::span<const std::string_view> fields) {
   bool first = true;
   for (const std::string_view field : fields) {
     if (!first) out += ',';
@@ -32,7 +32,7 @@ void AppendCsv(std::string& out, std::span<const std::string_view> fields) {
 
 namespace {
 
-void AppendJsonString(std::string& out, std::string_view text) {
+void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -52,19 +52,19 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void AppendJson(std::string& out, std::span<const std::string_view> names,
+void appendJson(std::string& out, std::span<const std::string_view> names,
                 std::span<const std::string_view> values) {
   out += '{';
   for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
     if (i > 0) out += ',';
-    AppendJsonString(out, names[i]);
+    appendJsonString(out, names[i]);
     out += ':';
-    AppendJsonString(out, values[i]);
+    appendJsonString(out, values[i]);
   }
   out += "}\n";
 }
 
-void AppendRow(std::string& out, Format format, const Command& command, const Row& row,
+void appendRow(std::string& out, Format format, const Command& command, const Row& row,
                bool blankBefore) {
   if (format == Format::Text) {
     if (row.text.empty()) return;
@@ -82,10 +82,10 @@ void AppendRow(std::string& out, Format format, const Command& command, const Ro
   for (const std::string& result : row.results) fields[n++] = result;
   if (command.run != nullptr) fields[n++] = row.error;
   if (format == Format::Csv) {
-    AppendCsv(out, std::span(fields, n));
+    appendCsv(out, std::span(fields, n));
   } else {
-    const std::vector<std::string_view> names = Columns(command);
-    AppendJson(out, names, std::span(fields, n));
+    const std::vector<std::string_view> names = columnsOf(command);
+    appendJson(out, names, std::span(fields, n));
   }
 }
 

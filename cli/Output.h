@@ -14,17 +14,17 @@ enum class Format { Text, Csv, Json };
 
 // All column names of a command, in order: its inputs, its results, then "error" (the constants
 // table has no error column).
-std::vector<std::string_view> Columns(const Command& command);
+std::vector<std::string_view> columnsOf(const Command& command);
 
 // Appends one CSV record and its line end; a field holding a comma, tab, quote or line end is
 // quoted.
-void AppendCsv(std::string& out, std::span<const std::string_view> fields);
+void appendCsv(std::string& out, std::span<const std::string_view> fields);
 // Appends one JSON object of string members and its line end.
-void AppendJson(std::string& out, std::span<const std::string_view> names,
+void appendJson(std::string& out, std::span<const std::string_view> names,
                 std::span<const std::string_view> values);
 
 // Appends a row in the format; for the text format blankBefore puts an empty line in front.
-void AppendRow(std::string& out, Format format, const Command& command, const Row& row,
+void appendRow(std::string& out, Format format, const Command& command, const Row& row,
                bool blankBefore);
 
 }  // namespace sparvik::cli

@@ -12,11 +12,11 @@ namespace {
 // Bytes asked of the source at once; large reads keep the cost per row low.
 constexpr std::size_t kChunk = 64 * 1024;
 
-bool IsSeparator(char c) { return c == ',' || c == '\t'; }
+bool isSeparator(char c) { return c == ',' || c == '\t'; }
 
 }  // namespace
 
-std::string_view LineFaultText(LineFault fault) {
+std::string_view lineFaultText(LineFault fault) {
   switch (fault) {
     case LineFault::TooLong:
       return "the line is longer than 65536 bytes";
@@ -30,7 +30,7 @@ std::string_view LineFaultText(LineFault fault) {
   return {};
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
   while (p < end) {
@@ -95,7 +95,7 @@ void LineReader::finish(Line& line, std::size_t begin, std::size_t end) {
     line.text = {};
   } else if (line.text.find('\0') != std::string_view::npos) {
     line.fault = LineFault::HasNul;
-  } else if (!IsValidUtf8(line.text)) {
+  } else if (!isValidUtf8(line.text)) {
     line.fault = LineFault::BadUtf8;
   }
 }
@@ -138,7 +138,7 @@ bool LineReader::next(Line& line) {
   }
 }
 
-bool SplitFields(std::string_view line, Fields& fields) {
+bool splitFields(std::string_view line, Fields& fields) {
   fields.count = 0;
   std::size_t i = 0;
   const std::size_t n = line.size();
@@ -166,10 +166,10 @@ bool SplitFields(std::string_view line, Fields& fields) {
         if (value) value->push_back(line[i]);
         ++i;
       }
-      if (i < n && !IsSeparator(line[i])) return false;
+      if (i < n && !isSeparator(line[i])) return false;
     } else {
       const std::size_t start = i;
-      while (i < n && !IsSeparator(line[i])) ++i;
+      while (i < n && !isSeparator(line[i])) ++i;
       if (value) value->assign(line.substr(start, i - start));
     }
     if (i >= n) break;

@@ -24,11 +24,11 @@ struct Line {
 };
 
 // What a fault means, for the row's error column and the message on standard error.
-std::string_view LineFaultText(LineFault fault);
+std::string_view lineFaultText(LineFault fault);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF).
-bool IsValidUtf8(std::string_view text);
+bool isValidUtf8(std::string_view text);
 
 class LineReader {
  public:
@@ -62,6 +62,6 @@ struct Fields {
   std::vector<std::string> values;  // the first kMaxFields
   std::size_t count = 0;
 };
-bool SplitFields(std::string_view line, Fields& fields);
+bool splitFields(std::string_view line, Fields& fields);
 
 }  // namespace sparvik::cli

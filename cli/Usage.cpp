@@ -10,11 +10,11 @@
 
 namespace sparvik::cli {
 
-std::string VersionText() { return "sparvik-calc " SPARVIK_VERSION "\n"; }
+std::string versionText() { return "sparvik-calc " SPARVIK_VERSION "\n"; }
 
-std::string UsageText() {
+std::string usageText() {
   std::string text = "usage: sparvik-calc [--decimals N] [--format text|csv|json] COMMAND ...\n";
-  for (const Command& command : Commands()) {
+  for (const Command& command : allCommands()) {
     text += "       sparvik-calc ";
     text += command.name;
     if (!command.synopsis.empty()) text.append(" ").append(command.synopsis);
@@ -26,8 +26,8 @@ std::string UsageText() {
   return text;
 }
 
-std::string HelpText() {
-  std::string text = UsageText();
+std::string helpText() {
+  std::string text = usageText();
   text += R"(
 Sparvik's calculations from the command line: the results are the texts the
 window shows and prints for the same inputs.
@@ -84,12 +84,12 @@ empty, "Math Error", a floating-point fault such as "Floating point overflow"
 row. JSON gives one object per line with the same names, every value a string.
 The columns of each command:
 )";
-  for (const Command& command : Commands()) {
+  for (const Command& command : allCommands()) {
     text += "  ";
     text += command.name;
     text += ":";
     std::size_t width = command.name.size() + 3;
-    for (const std::string_view column : Columns(command)) {
+    for (const std::string_view column : columnsOf(command)) {
       if (width + column.size() + 1 > 78) {
         text += "\n     ";
         width = 5;

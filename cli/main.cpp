@@ -12,7 +12,7 @@
 
 namespace {
 
-std::size_t ReadInput(char* buffer, std::size_t size) {
+std::size_t readInput(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
@@ -21,7 +21,7 @@ std::size_t ReadInput(char* buffer, std::size_t size) {
   }
 }
 
-void WriteAll(int fd, std::string_view text, const char* name) {
+void writeAll(int fd, std::string_view text, const char* name) {
   while (!text.empty()) {
     const ssize_t put = ::write(fd, text.data(), text.size());
     if (put < 0) {
@@ -37,7 +37,7 @@ void WriteAll(int fd, std::string_view text, const char* name) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const sparvik::cli::CalcStreams streams{
-      ReadInput, [](std::string_view text) { WriteAll(STDOUT_FILENO, text, "standard output"); },
-      [](std::string_view text) { WriteAll(STDERR_FILENO, text, "standard error"); }};
-  return sparvik::cli::RunCalc(args, streams);
+      readInput, [](std::string_view text) { writeAll(STDOUT_FILENO, text, "standard output"); },
+      [](std::string_view text) { writeAll(STDERR_FILENO, text, "standard error"); }};
+  return sparvik::cli::runCalc(args, streams);
 }

@@ -18,13 +18,13 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, std::size_t expected, std::size_t got) {
+[[noreturn]] void fail(const char* what, std::size_t expected, std::size_t got) {
   std::fprintf(stderr, "fuzz_cli_rows: %s (expected %zu, got %zu)\n", what, expected, got);
   std::abort();
 }
 
 // The lines that must each give one row, counted without the reader.
-std::size_t RowsExpected(std::string_view input, std::size_t* firstRow) {
+std::size_t rowsExpected(std::string_view input, std::size_t* firstRow) {
   std::size_t rows = 0;
   std::size_t number = 0;
   *firstRow = 0;
@@ -35,7 +35,7 @@ std::size_t RowsExpected(std::string_view input, std::size_t* firstRow) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const bool bad = line.size() > sparvik::cli::kMaxLineBytes ||
-                     line.find('\0') != std::string_view::npos || !sparvik::cli::IsValidUtf8(line);
+                     line.find('\0') != std::string_view::npos || !sparvik::cli::isValidUtf8(line);
     if (!bad && number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::size_t first = line.find_first_not_of(" \t");
     const bool skipped = !bad && (first == std::string_view::npos || line[first] == '#');
@@ -46,7 +46,7 @@ std::size_t RowsExpected(std::string_view input, std::size_t* firstRow) {
   return rows;
 }
 
-void ReadWithTinyBound(std::string_view input, std::size_t bound, std::size_t step) {
+void readWithTinyBound(std::string_view input, std::size_t bound, std::size_t step) {
   std::size_t at = 0;
   sparvik::cli::LineReader reader(
       [&](char* buffer, std::size_t size) {
@@ -61,10 +61,10 @@ void ReadWithTinyBound(std::string_view input, std::size_t bound, std::size_t st
   sparvik::cli::Line line;
   std::size_t count = 0;
   while (reader.next(line)) {
-    if (line.number != ++count) Fail("line numbers skip", count, line.number);
-    if (line.text.size() > bound) Fail("a line beyond the bound", bound, line.text.size());
+    if (line.number != ++count) fail("line numbers skip", count, line.number);
+    if (line.text.size() > bound) fail("a line beyond the bound", bound, line.text.size());
   }
-  if (count != lines) Fail("lines read", lines, count);
+  if (count != lines) fail("lines read", lines, count);
 }
 
 }  // namespace
@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::size_t step = 1 + choice / 16;
 
-  ReadWithTinyBound(input, 1 + choice % 16, step);
+  readWithTinyBound(input, 1 + choice % 16, step);
 
   // Every command that reads rows; constants reads none.
   std::vector<const sparvik::cli::Command*> commands;
-  for (const auto& command : sparvik::cli::Commands())
+  for (const auto& command : sparvik::cli::allCommands())
     if (command.run != nullptr) commands.push_back(&command);
   const auto& command = *commands[choice % commands.size()];
   const bool json = (choice / 8) % 2 == 1;
@@ -98,13 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         outLines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
       },
       [](std::string_view) {}};
-  const int status = sparvik::cli::RunCalc(args, streams);
-  if (status != 0 && status != 1) Fail("exit status", 1, static_cast<std::size_t>(status));
+  const int status = sparvik::cli::runCalc(args, streams);
+  if (status != 0 && status != 1) fail("exit status", 1, static_cast<std::size_t>(status));
 
   std::size_t firstRow = 0;
-  const std::size_t expected = RowsExpected(input, &firstRow);
+  const std::size_t expected = rowsExpected(input, &firstRow);
   const std::size_t rows = outLines - (json ? 0 : 1);  // CSV opens with its header
   // The first row may have been a header naming the columns, skipped on purpose.
-  if (rows != expected && !(rows + 1 == expected && firstRow > 0)) Fail("rows", expected, rows);
+  if (rows != expected && !(rows + 1 == expected && firstRow > 0)) fail("rows", expected, rows);
   return 0;
 }

@@ -11,20 +11,20 @@
 namespace sparvik {
 namespace {
 
-using test::CalcInProcess;
-using test::CsvFields;
-using test::LinesOf;
+using test::calcInProcess;
+using test::csvFields;
+using test::linesOf;
 
 // The CSV columns of one command line, by name.
-std::map<std::string, std::string> Columns(std::vector<std::string> args, int* status = nullptr) {
+std::map<std::string, std::string> columnsOf(std::vector<std::string> args, int* status = nullptr) {
   args.insert(args.begin(), {"--format", "csv"});
-  const test::CalcResult got = CalcInProcess(args);
+  const test::CalcResult got = calcInProcess(args);
   if (status) *status = got.status;
-  const auto lines = LinesOf(got.out);
+  const auto lines = linesOf(got.out);
   std::map<std::string, std::string> columns;
   if (lines.size() != 2) return columns;
-  const auto names = CsvFields(lines[0]);
-  const auto values = CsvFields(lines[1]);
+  const auto names = csvFields(lines[0]);
+  const auto values = csvFields(lines[1]);
   for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) columns[names[i]] = values[i];
   return columns;
 }
@@ -40,7 +40,7 @@ class BeyondTheWindow : public ::testing::TestWithParam<ResultCase> {};
 TEST_P(BeyondTheWindow, GivesThePublishedFigures) {
   const ResultCase& c = GetParam();
   int status = -1;
-  const auto columns = Columns(c.args, &status);
+  const auto columns = columnsOf(c.args, &status);
   EXPECT_EQ(status, 0);
   for (const auto& [name, value] : c.expected) EXPECT_EQ(columns.at(name), value) << name;
   EXPECT_EQ(columns.at("error"), "");
@@ -132,7 +132,7 @@ class BeyondTheWindowErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(BeyondTheWindowErrors, AreClearAndEndTheRow) {
   const ErrorCase& c = GetParam();
   int status = -1;
-  const auto columns = Columns(c.args, &status);
+  const auto columns = columnsOf(c.args, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(columns.at("error"), c.error);
 }
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BeyondTheWindowText, LevelAtAnImpedance) {
-  const test::CalcResult got = CalcInProcess({"level-z", "0", "dBm", "--impedance", "75"});
+  const test::CalcResult got = calcInProcess({"level-z", "0", "dBm", "--impedance", "75"});
   EXPECT_EQ(got.out,
             "Level at an Impedance\n"
             "\n"
@@ -190,7 +190,7 @@ TEST(BeyondTheWindowText, LevelAtAnImpedance) {
 }
 
 TEST(BeyondTheWindowText, WattmeterAndFeedline) {
-  EXPECT_EQ(CalcInProcess({"wattmeter", "100", "4"}).out,
+  EXPECT_EQ(calcInProcess({"wattmeter", "100", "4"}).out,
             "Directional Wattmeter\n\n"
             "Forward Power          = 100 W\n"
             "Reflected Power        = 4 W\n\n"
@@ -199,7 +199,7 @@ TEST(BeyondTheWindowText, WattmeterAndFeedline) {
             "Mismatch Loss          =      0.177 dB\n"
             "Standing Wave Ratio    =      1.500 :1\n"
             "Power Delivered        =     96.000 W\n");
-  EXPECT_EQ(CalcInProcess({"feedline", "1.5", "swr", "1"}).out,
+  EXPECT_EQ(calcInProcess({"feedline", "1.5", "swr", "1"}).out,
             "Feed Line\n\n"
             "Standing Wave Ratio    = 1.5 : 1\n"
             "Cable Loss             = 1 dB\n\n"
@@ -212,14 +212,14 @@ TEST(BeyondTheWindowText, WattmeterAndFeedline) {
 
 TEST(BeyondTheWindowRows, ImpedanceAndEmfPerRow) {
   const test::CalcResult got =
-      CalcInProcess({"--format", "csv", "--decimals", "2", "level-z", "-", "--impedance", "75"},
+      calcInProcess({"--format", "csv", "--decimals", "2", "level-z", "-", "--impedance", "75"},
                     "0,dBm\n0,dBm,50\n0,dBm,50,yes\n0,dBm,-5\n");
-  const auto lines = LinesOf(got.out);
+  const auto lines = linesOf(got.out);
   ASSERT_EQ(lines.size(), 5U);
-  EXPECT_EQ(CsvFields(lines[1])[7], "108.75");
-  EXPECT_EQ(CsvFields(lines[2])[7], "106.99");
-  EXPECT_EQ(CsvFields(lines[3])[7], "113.01");
-  EXPECT_EQ(CsvFields(lines[4]).back(), "the impedance must be a positive number of ohms");
+  EXPECT_EQ(csvFields(lines[1])[7], "108.75");
+  EXPECT_EQ(csvFields(lines[2])[7], "106.99");
+  EXPECT_EQ(csvFields(lines[3])[7], "113.01");
+  EXPECT_EQ(csvFields(lines[4]).back(), "the impedance must be a positive number of ohms");
   EXPECT_EQ(got.status, 1);
 }
 

@@ -23,12 +23,12 @@
 namespace sparvik {
 namespace {
 
-using test::CalcInProcess;
-using test::CsvFields;
-using test::LinesOf;
+using test::calcInProcess;
+using test::csvFields;
+using test::linesOf;
 
 // A report section as the text output shows it: its blank first and last lines left out.
-std::vector<std::string> Trimmed(std::vector<std::string> lines) {
+std::vector<std::string> trimmed(std::vector<std::string> lines) {
   while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
@@ -37,7 +37,7 @@ std::vector<std::string> Trimmed(std::vector<std::string> lines) {
 // Runs a page as the window does after start-up (its panel knows "Math Error"); a fault ends
 // the handler as the window's error report does.
 template <typename Page>
-std::vector<std::string> WindowSection(Page& page, TErrPanel& panel, int decimals,
+std::vector<std::string> windowSection(Page& page, TErrPanel& panel, int decimals,
                                        const std::function<void()>& handler,
                                        std::vector<std::string> (*section)(const Page&)) {
   DecimalPlaces = static_cast<std::int16_t>(decimals);
@@ -47,12 +47,12 @@ std::vector<std::string> WindowSection(Page& page, TErrPanel& panel, int decimal
     handler();
   } catch (const rfmath::FpFault&) {
   }
-  std::vector<std::string> lines = Trimmed(section(page));
+  std::vector<std::string> lines = trimmed(section(page));
   DecimalPlaces = 3;
   return lines;
 }
 
-int QuantityIndex(const std::string& code) {
+int quantityIndex(const std::string& code) {
   const char* codes[] = {"ml", "rc", "rl", "swr"};
   for (int i = 0; i < 4; ++i)
     if (code == codes[i]) return i;
@@ -66,7 +66,7 @@ struct PageCase {
   int status;                       // the exit status
 };
 
-std::vector<std::string> Args(const std::string& command, const PageCase& c) {
+std::vector<std::string> argsOf(const std::string& command, const PageCase& c) {
   std::vector<std::string> args{"--decimals", std::to_string(c.decimals), command};
   args.insert(args.end(), c.values.begin(), c.values.end());
   return args;
@@ -78,13 +78,13 @@ TEST_P(ReturnLossCommand, PrintsTheReportSectionOfThePage) {
   const PageCase& c = GetParam();
   ReturnLossPage page;
   page.InputNum = c.values[0];
-  page.ParmChoice = QuantityIndex(c.values[1]);
+  page.ParmChoice = quantityIndex(c.values[1]);
   if (c.values.size() > 2) page.CouplerDirect = c.values[2];
-  const auto expected = WindowSection<ReturnLossPage>(
+  const auto expected = windowSection<ReturnLossPage>(
       page, page.Refl0Err, c.decimals, [&] { page.InputNumChange(); }, ReturnLossSection);
 
-  const test::CalcResult got = CalcInProcess(Args("return-loss", c));
-  EXPECT_EQ(LinesOf(got.out), expected);
+  const test::CalcResult got = calcInProcess(argsOf("return-loss", c));
+  EXPECT_EQ(linesOf(got.out), expected);
   EXPECT_EQ(got.status, c.status) << got.err;
 }
 
@@ -111,12 +111,12 @@ TEST_P(MismatchCommand, PrintsTheReportSectionOfThePage) {
   MismatchPage page;
   page.Mis1Input = c.values[0];
   page.Mis2Input = c.values[1];
-  page.ParmChoice2 = QuantityIndex(c.values[2]);
-  const auto expected = WindowSection<MismatchPage>(
+  page.ParmChoice2 = quantityIndex(c.values[2]);
+  const auto expected = windowSection<MismatchPage>(
       page, page.Refl1Err, c.decimals, [&] { page.Mis1InputChange(); }, MismatchSection);
 
-  const test::CalcResult got = CalcInProcess(Args("mismatch", c));
-  EXPECT_EQ(LinesOf(got.out), expected);
+  const test::CalcResult got = calcInProcess(argsOf("mismatch", c));
+  EXPECT_EQ(linesOf(got.out), expected);
   EXPECT_EQ(got.status, c.status) << got.err;
 }
 
@@ -142,11 +142,11 @@ TEST_P(LevelCommand, PrintsTheReportSectionOfThePage) {
   page.LogLinInput = c.values[0];
   for (int i = 0; i < 10; ++i)
     if (c.values[1] == units[i]) page.InputUnits = i;
-  const auto expected = WindowSection<LogLinPage>(
+  const auto expected = windowSection<LogLinPage>(
       page, page.Refl2Err, c.decimals, [&] { page.LogLinInputChange(); }, LogLinSection);
 
-  const test::CalcResult got = CalcInProcess(Args("level", c));
-  EXPECT_EQ(LinesOf(got.out), expected);
+  const test::CalcResult got = calcInProcess(argsOf("level", c));
+  EXPECT_EQ(linesOf(got.out), expected);
   EXPECT_EQ(got.status, c.status) << got.err;
 }
 
@@ -166,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelCommand,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConstantsCommand, PrintsTheConstantsSection) {
-  const test::CalcResult got = CalcInProcess({"constants"});
-  EXPECT_EQ(LinesOf(got.out), Trimmed(ConstantsSection(ConstantsList)));
+  const test::CalcResult got = calcInProcess({"constants"});
+  EXPECT_EQ(linesOf(got.out), trimmed(ConstantsSection(ConstantsList)));
   EXPECT_EQ(got.status, 0);
 }
 
 TEST(ConstantsCommand, CsvSplitsTheListsColumns) {
-  const auto lines = LinesOf(CalcInProcess({"--format", "csv", "constants"}).out);
+  const auto lines = linesOf(calcInProcess({"--format", "csv", "constants"}).out);
   ASSERT_EQ(lines.size(), 36U);
   EXPECT_EQ(lines[0], "name,value,unit");
   EXPECT_EQ(lines[1], "Atomic mass unit   amu,1.660531 E -27,kg");
@@ -193,7 +193,7 @@ TEST_P(WindowCommandCsv, WritesThePanelsInReadingOrder) {
   const CsvCase& c = GetParam();
   std::vector<std::string> args{"--format", "csv"};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  const auto lines = LinesOf(CalcInProcess(args).out);
+  const auto lines = linesOf(calcInProcess(args).out);
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[1], c.row);
 }
@@ -232,14 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowCommandJson, OneObjectPerRowWithTheCsvNames) {
-  const test::CalcResult got = CalcInProcess({"--format", "json", "level", "0", "dBm"});
+  const test::CalcResult got = calcInProcess({"--format", "json", "level", "0", "dBm"});
   EXPECT_EQ(got.out,
             "{\"value\":\"0\",\"unit\":\"dBm\",\"level\":\"0.000\",\"level2\":\"113.000\","
             "\"power\":\"1.000\",\"voltage\":\"446683.592\",\"error\":\"\"}\n");
 }
 
 TEST(WindowCommandJson, EscapesQuotesAndControlCharacters) {
-  const test::CalcResult got = CalcInProcess({"--format", "json", "level", "\"1\"\t\\", "dB"});
+  const test::CalcResult got = calcInProcess({"--format", "json", "level", "\"1\"\t\\", "dB"});
   EXPECT_EQ(got.out,
             "{\"value\":\"\\\"1\\\"\\u0009\\\\\",\"unit\":\"dB\",\"level\":\"\",\"level2\":\"\","
             "\"power\":\"\",\"voltage\":\"\",\"error\":\"Math Error\"}\n");
@@ -251,23 +251,23 @@ TEST(WindowCommands, NeverTouchTheSettingsFile) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/Sparvik.INI") << "[Options]\nDecimalPlaces=7\n";
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  const test::CalcResult got = CalcInProcess({"--format", "csv", "level", "1", "W"});
+  const test::CalcResult got = calcInProcess({"--format", "csv", "level", "1", "W"});
   unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(LinesOf(got.out).at(1), "1,W,0.000,23.000,1.000,14.125,");
+  EXPECT_EQ(linesOf(got.out).at(1), "1,W,0.000,23.000,1.000,14.125,");
   std::ifstream file(dir + "/Sparvik.INI");
   std::string content((std::istreambuf_iterator<char>(file)), {});
   EXPECT_EQ(content, "[Options]\nDecimalPlaces=7\n");
 }
 
 TEST(WindowCommands, MessagesNameTheValue) {
-  EXPECT_EQ(CalcInProcess({"return-loss", "1,5", "swr"}).err,
+  EXPECT_EQ(calcInProcess({"return-loss", "1,5", "swr"}).err,
             "sparvik-calc: \"1,5\" is no number\n");
-  EXPECT_EQ(CalcInProcess({"mismatch", "1", "x", "ml"}).err, "sparvik-calc: \"x\" is no number\n");
-  EXPECT_EQ(CalcInProcess({"level", "0", "ratio"}).err, "sparvik-calc: Math Error\n");
-  EXPECT_EQ(CalcInProcess({"mismatch", "0", "0", "rl"}).err,
+  EXPECT_EQ(calcInProcess({"mismatch", "1", "x", "ml"}).err, "sparvik-calc: \"x\" is no number\n");
+  EXPECT_EQ(calcInProcess({"level", "0", "ratio"}).err, "sparvik-calc: Math Error\n");
+  EXPECT_EQ(calcInProcess({"mismatch", "0", "0", "rl"}).err,
             "sparvik-calc: Floating point division by zero\n");
   // A directivity that is no number is the window's perfect coupler, said but no error.
-  const test::CalcResult typo = CalcInProcess({"return-loss", "1.5", "swr", "3O"});
+  const test::CalcResult typo = calcInProcess({"return-loss", "1.5", "swr", "3O"});
   EXPECT_EQ(typo.status, 0);
   EXPECT_NE(typo.err.find("directivity \"3O\" is no number"), std::string::npos);
 }

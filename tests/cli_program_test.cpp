@@ -14,8 +14,8 @@
 namespace sparvik {
 namespace {
 
-using test::CalcProgram;
-using test::LinesOf;
+using test::calcProgram;
+using test::linesOf;
 
 struct StatusCase {
   const char* name;
@@ -27,7 +27,7 @@ struct StatusCase {
 class ProgramStatus : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(ProgramStatus, IsZeroOneOrTwo) {
-  const test::CalcResult got = CalcProgram(GetParam().args, GetParam().input);
+  const test::CalcResult got = calcProgram(GetParam().args, GetParam().input);
   EXPECT_EQ(got.status, GetParam().status) << got.err;
 }
 
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Program, AnswersABatchRowByRowWithLineNumbers) {
-  const test::CalcResult got = CalcProgram({"--format", "csv", "mismatch", "-"},
+  const test::CalcResult got = calcProgram({"--format", "csv", "mismatch", "-"},
                                            "value1,value2,quantity\n1.5\t2\tswr\n1,5,2,swr\n");
   EXPECT_EQ(got.out,
             "value1,value2,quantity,max_swr,max_phase_error,ml_error_lower,ml_error_upper,error\n"
@@ -57,16 +57,16 @@ TEST(Program, AnswersABatchRowByRowWithLineNumbers) {
 }
 
 TEST(Program, VersionIsTheProjects) {
-  EXPECT_EQ(CalcProgram({"--version"}).out, "sparvik-calc " SPARVIK_VERSION "\n");
+  EXPECT_EQ(calcProgram({"--version"}).out, "sparvik-calc " SPARVIK_VERSION "\n");
 }
 
 TEST(Program, AFailedWriteIsNoSuccess) {
-  const test::CalcResult got = CalcProgram({"constants"}, "", "/dev/full");
+  const test::CalcResult got = calcProgram({"constants"}, "", "/dev/full");
   EXPECT_EQ(got.status, 1);
   EXPECT_NE(got.err.find("standard output: No space left on device"), std::string::npos) << got.err;
 }
 
-std::string ReadSource(const std::string& path) {
+std::string readSource(const std::string& path) {
   std::ifstream file(std::string(SPARVIK_SOURCE_DIR) + "/" + path);
   std::ostringstream text;
   text << file.rdbuf();
@@ -74,13 +74,13 @@ std::string ReadSource(const std::string& path) {
 }
 
 TEST(ManPage, NamesEveryCommandAndColumn) {
-  std::string page = ReadSource("cli/sparvik-calc.1");
+  std::string page = readSource("cli/sparvik-calc.1");
   ASSERT_FALSE(page.empty());
   // troff's "\-" is the hyphen-minus of the names.
   for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
-  for (const cli::Command& command : cli::Commands()) {
+  for (const cli::Command& command : cli::allCommands()) {
     EXPECT_NE(page.find(std::string(command.name)), std::string::npos) << command.name;
-    for (const std::string_view column : cli::Columns(command)) {
+    for (const std::string_view column : cli::columnsOf(command)) {
       EXPECT_NE(page.find(std::string(column)), std::string::npos)
           << command.name << ": " << column;
     }
@@ -88,8 +88,8 @@ TEST(ManPage, NamesEveryCommandAndColumn) {
 }
 
 TEST(BashCompletion, OffersEveryCommand) {
-  const std::string script = ReadSource("cli/sparvik-calc.bash-completion");
-  for (const cli::Command& command : cli::Commands())
+  const std::string script = readSource("cli/sparvik-calc.bash-completion");
+  for (const cli::Command& command : cli::allCommands())
     EXPECT_NE(script.find(std::string(command.name)), std::string::npos) << command.name;
   for (const char* word : {"ml rc rl swr", "dB dBm dBW dBuV ratio mW W vratio uV V",
                            "dBm dBW W mW dBuV dBmV uV mV V dBuA", "W mW dBm"})

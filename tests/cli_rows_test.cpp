@@ -15,9 +15,9 @@ using cli::Fields;
 using cli::Line;
 using cli::LineFault;
 using cli::LineReader;
-using test::CalcInProcess;
-using test::CsvFields;
-using test::LinesOf;
+using test::calcInProcess;
+using test::csvFields;
+using test::linesOf;
 
 struct ReadLine {
   std::string text;
@@ -26,7 +26,7 @@ struct ReadLine {
 };
 
 // All lines of the input, the source handing out at most `step` bytes per read.
-std::vector<ReadLine> ReadAll(const std::string& input, std::size_t maxLine, std::size_t step) {
+std::vector<ReadLine> readAll(const std::string& input, std::size_t maxLine, std::size_t step) {
   std::size_t at = 0;
   LineReader reader(
       [&](char* buffer, std::size_t size) {
@@ -56,7 +56,7 @@ class LineReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(LineReaderTest, AnswersEveryLineWhateverTheReadSizes) {
   for (const std::size_t step : {1, 3, 8, 100000})
-    EXPECT_EQ(ReadAll(GetParam().input, 8, step), GetParam().lines) << "reads of " << step;
+    EXPECT_EQ(readAll(GetParam().input, 8, step), GetParam().lines) << "reads of " << step;
 }
 
 const LineFault kOk = LineFault::None;
@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, RejectsOverlongSurrogatesAndTruncations) {
-  EXPECT_TRUE(cli::IsValidUtf8("plain \xE2\x82\xAC \xF0\x9F\x93\xA1"));
+  EXPECT_TRUE(cli::isValidUtf8("plain \xE2\x82\xAC \xF0\x9F\x93\xA1"));
   for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
                           "\xF0\x9F\x93", "\x80", "\xFF"})
-    EXPECT_FALSE(cli::IsValidUtf8(bad)) << bad;
+    EXPECT_FALSE(cli::isValidUtf8(bad)) << bad;
 }
 
 struct SplitCase {
@@ -100,7 +100,7 @@ class SplitFieldsTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitFieldsTest, SplitsAtCommasAndTabs) {
   Fields fields;
-  ASSERT_EQ(cli::SplitFields(GetParam().line, fields), GetParam().ok);
+  ASSERT_EQ(cli::splitFields(GetParam().line, fields), GetParam().ok);
   if (!GetParam().ok) return;
   EXPECT_EQ(fields.count, GetParam().fields.size());
   const std::vector<std::string> got(fields.values.begin(),
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SplitFieldsTest, CountsFieldsBeyondThoseKept) {
   Fields fields;
-  ASSERT_TRUE(cli::SplitFields(std::string(100, ','), fields));
+  ASSERT_TRUE(cli::splitFields(std::string(100, ','), fields));
   EXPECT_EQ(fields.count, 101U);
   EXPECT_LE(fields.values.size(), cli::kMaxFields);
 }
@@ -140,13 +140,13 @@ class BadRows : public ::testing::TestWithParam<BadRowCase> {};
 TEST_P(BadRows, AreAnsweredAndNamed) {
   const BadRowCase& c = GetParam();
   const test::CalcResult got =
-      CalcInProcess({"--format", "csv", "return-loss", "-"}, "20,rl\n" + c.line + "\n1.5,swr\n");
-  const auto lines = LinesOf(got.out);
+      calcInProcess({"--format", "csv", "return-loss", "-"}, "20,rl\n" + c.line + "\n1.5,swr\n");
+  const auto lines = linesOf(got.out);
   ASSERT_EQ(lines.size(), 4U) << got.out;  // header, the good row, the bad one, the good one
-  EXPECT_EQ(CsvFields(lines[2]).back(), c.error);
+  EXPECT_EQ(csvFields(lines[2]).back(), c.error);
   EXPECT_NE(got.err.find(std::string("line 2: ")), std::string::npos) << got.err;
   EXPECT_EQ(got.status, 1);
-  EXPECT_EQ(CsvFields(lines[3])[0], "1.5");
+  EXPECT_EQ(csvFields(lines[3])[0], "1.5");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Rows, SkipBlankAndCommentLinesAndAFirstHeader) {
   const test::CalcResult got =
-      CalcInProcess({"--format", "csv", "level", "-"},
+      calcInProcess({"--format", "csv", "level", "-"},
                     "\xEF\xBB\xBFvalue,unit\n\n   \n# readings of the day\n0,dBm\r\n\t\n1,W\n");
   EXPECT_EQ(got.out,
             "value,unit,level,level2,power,voltage,error\n"
@@ -179,8 +179,8 @@ TEST(Rows, SkipBlankAndCommentLinesAndAFirstHeader) {
 
 TEST(Rows, OnlyTheFirstRowMayBeAHeader) {
   const test::CalcResult got =
-      CalcInProcess({"--format", "csv", "level", "-"}, "0,dBm\nvalue,unit\n");
-  const auto lines = LinesOf(got.out);
+      calcInProcess({"--format", "csv", "level", "-"}, "0,dBm\nvalue,unit\n");
+  const auto lines = linesOf(got.out);
   ASSERT_EQ(lines.size(), 3U);
   EXPECT_EQ(lines[2],
             "value,unit,,,,,\"\"\"unit\"\" is no unit (dB, dBm, dBW, dBuV, ratio, mW, W, "
@@ -189,23 +189,23 @@ TEST(Rows, OnlyTheFirstRowMayBeAHeader) {
 }
 
 TEST(Rows, TextOutputSeparatesTheSections) {
-  const test::CalcResult got = CalcInProcess({"level", "-"}, "1,V\n1.1,dB\n");
-  const auto first = LinesOf(CalcInProcess({"level", "1", "V"}).out);
-  const auto second = LinesOf(CalcInProcess({"level", "1.1", "dB"}).out);
+  const test::CalcResult got = calcInProcess({"level", "-"}, "1,V\n1.1,dB\n");
+  const auto first = linesOf(calcInProcess({"level", "1", "V"}).out);
+  const auto second = linesOf(calcInProcess({"level", "1.1", "dB"}).out);
   std::vector<std::string> expected = first;
   expected.emplace_back();
   expected.insert(expected.end(), second.begin(), second.end());
-  EXPECT_EQ(LinesOf(got.out), expected);
+  EXPECT_EQ(linesOf(got.out), expected);
 }
 
 TEST(Rows, CsvOutputReadsBackInToTheSameOutput) {
   const std::string input =
       "1.1,ml,30\n20,rl,10\n10,swr,10\n0.5,rc\n\"1,5\",swr\n0,ml,30\n1E400,rl,3\n";
   for (const char* format : {"csv", "json"}) {
-    const test::CalcResult once = CalcInProcess({"--format", "csv", "return-loss", "-"}, input);
+    const test::CalcResult once = calcInProcess({"--format", "csv", "return-loss", "-"}, input);
     const test::CalcResult twice =
-        CalcInProcess({"--format", format, "return-loss", "-"}, once.out);
-    const test::CalcResult direct = CalcInProcess({"--format", format, "return-loss", "-"}, input);
+        calcInProcess({"--format", format, "return-loss", "-"}, once.out);
+    const test::CalcResult direct = calcInProcess({"--format", format, "return-loss", "-"}, input);
     EXPECT_EQ(twice.out, direct.out) << format;
     EXPECT_EQ(twice.status, 1);
   }
@@ -219,15 +219,15 @@ TEST(Rows, CsvOutputReadsBackInToTheSameOutput) {
                                                          : "20,rl,3\n1.5,swr,1\n";
     std::vector<std::string> args{"--format", "csv"};
     args.insert(args.end(), command.begin(), command.end());
-    const test::CalcResult once = CalcInProcess(args, rows);
-    EXPECT_EQ(CalcInProcess(args, once.out).out, once.out) << command[0];
+    const test::CalcResult once = calcInProcess(args, rows);
+    EXPECT_EQ(calcInProcess(args, once.out).out, once.out) << command[0];
   }
 }
 
 TEST(Rows, TheDecimalsApplyToEveryRow) {
   const test::CalcResult got =
-      CalcInProcess({"--decimals", "0", "--format", "csv", "level", "-"}, "2.5,dB\n");
-  EXPECT_EQ(LinesOf(got.out).at(1), "2.5,dB,3,,2,1,");
+      calcInProcess({"--decimals", "0", "--format", "csv", "level", "-"}, "2.5,dB\n");
+  EXPECT_EQ(linesOf(got.out).at(1), "2.5,dB,3,,2,1,");
 }
 
 struct UsageCase {
@@ -239,7 +239,7 @@ struct UsageCase {
 class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrors, ExitWithTwoAndAShortUsage) {
-  const test::CalcResult got = CalcInProcess(GetParam().args, "1,ml\n");
+  const test::CalcResult got = calcInProcess(GetParam().args, "1,ml\n");
   EXPECT_EQ(got.status, 2);
   EXPECT_EQ(got.out, "");
   EXPECT_EQ(got.err.rfind(std::string("sparvik-calc: ") + GetParam().message + "\nusage: ", 0), 0U)
@@ -295,22 +295,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Arguments, NegativeValuesAreNoOptions) {
-  const test::CalcResult got = CalcInProcess({"--format=csv", "level", "-3", "dB", "--decimals=1"});
+  const test::CalcResult got = calcInProcess({"--format=csv", "level", "-3", "dB", "--decimals=1"});
   EXPECT_EQ(got.status, 0) << got.err;
-  EXPECT_EQ(LinesOf(got.out).at(1), "-3,dB,-3.0,,0.5,0.7,");
+  EXPECT_EQ(linesOf(got.out).at(1), "-3,dB,-3.0,,0.5,0.7,");
   // After "--" even a text starting with "--" is a value.
-  EXPECT_EQ(CalcInProcess({"level", "--", "--1", "dB"}).status, 1);
+  EXPECT_EQ(calcInProcess({"level", "--", "--1", "dB"}).status, 1);
 }
 
 TEST(Arguments, HelpAndVersionGoToStandardOutput) {
-  const test::CalcResult help = CalcInProcess({"--help"});
+  const test::CalcResult help = calcInProcess({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: sparvik-calc", 0), 0U);
   // Every column of every command is named in the help.
   for (const char* column : {"rl_lower", "swr_upper", "max_phase_error", "ml_error_upper", "level2",
                              "dbua", "dbf", "delivered", "emf", "impedance"})
     EXPECT_NE(help.out.find(column), std::string::npos) << column;
-  const test::CalcResult version = CalcInProcess({"level", "1", "dB", "--version"});
+  const test::CalcResult version = calcInProcess({"level", "1", "dB", "--version"});
   EXPECT_EQ(version.out, "sparvik-calc " SPARVIK_VERSION "\n");
   EXPECT_EQ(version.status, 0);
 }

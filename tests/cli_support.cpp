@@ -18,7 +18,7 @@ extern char** environ;
 
 namespace sparvik::test {
 
-CalcResult CalcInProcess(const std::vector<std::string>& args, std::string_view input) {
+CalcResult calcInProcess(const std::vector<std::string>& args, std::string_view input) {
   const std::vector<std::string_view> views(args.begin(), args.end());
   CalcResult result;
   std::size_t at = 0;
@@ -32,21 +32,21 @@ CalcResult CalcInProcess(const std::vector<std::string>& args, std::string_view 
       },
       [&](std::string_view text) { result.out += text; },
       [&](std::string_view text) { result.err += text; }};
-  result.status = cli::RunCalc(views, streams);
+  result.status = cli::runCalc(views, streams);
   DecimalPlaces = 3;
   return result;
 }
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::string readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
 
-std::string ScratchFile(const char* what) {
+std::string scratchFile(const char* what) {
   char name[] = "/tmp/sparvik-calc-test-XXXXXX";
   const int fd = mkstemp(name);
   if (fd < 0) throw std::runtime_error(std::string("no scratch file for ") + what);
@@ -56,11 +56,11 @@ std::string ScratchFile(const char* what) {
 
 }  // namespace
 
-CalcResult CalcProgram(const std::vector<std::string>& args, std::string_view input,
+CalcResult calcProgram(const std::vector<std::string>& args, std::string_view input,
                        const std::string& stdoutPath) {
-  const std::string in = ScratchFile("stdin");
-  const std::string out = stdoutPath.empty() ? ScratchFile("stdout") : stdoutPath;
-  const std::string err = ScratchFile("stderr");
+  const std::string in = scratchFile("stdin");
+  const std::string out = stdoutPath.empty() ? scratchFile("stdout") : stdoutPath;
+  const std::string err = scratchFile("stderr");
   std::ofstream(in, std::ios::binary) << input;
 
   posix_spawn_file_actions_t actions;
@@ -80,16 +80,16 @@ CalcResult CalcProgram(const std::vector<std::string>& args, std::string_view in
   }
   posix_spawn_file_actions_destroy(&actions);
   if (stdoutPath.empty()) {
-    result.out = ReadFile(out);
+    result.out = readFile(out);
     unlink(out.c_str());
   }
-  result.err = ReadFile(err);
+  result.err = readFile(err);
   unlink(in.c_str());
   unlink(err.c_str());
   return result;
 }
 
-std::vector<std::string> LinesOf(std::string_view text) {
+std::vector<std::string> linesOf(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
     const std::size_t nl = text.find('\n');
@@ -100,9 +100,9 @@ std::vector<std::string> LinesOf(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> CsvFields(std::string_view line) {
+std::vector<std::string> csvFields(std::string_view line) {
   cli::Fields fields;
-  if (!cli::SplitFields(line, fields)) return {};
+  if (!cli::splitFields(line, fields)) return {};
   return {fields.values.begin(), fields.values.begin() + static_cast<std::ptrdiff_t>(fields.count)};
 }
 

@@ -1,4 +1,4 @@
-// Running sparvik-calc in the test process (RunCalc on strings) and as the real program.
+// Running sparvik-calc in the test process (runCalc on strings) and as the real program.
 #pragma once
 
 #include <string>
@@ -13,17 +13,17 @@ struct CalcResult {
   std::string err;
 };
 
-// RunCalc with the arguments, standard input from `input`; leaves DecimalPlaces at 3.
-CalcResult CalcInProcess(const std::vector<std::string>& args, std::string_view input = {});
+// runCalc with the arguments, standard input from `input`; leaves DecimalPlaces at 3.
+CalcResult calcInProcess(const std::vector<std::string>& args, std::string_view input = {});
 
 // The installed-to-be executable, with standard input from `input` and output to `stdoutPath`
 // (empty: a scratch file that is read back).
-CalcResult CalcProgram(const std::vector<std::string>& args, std::string_view input = {},
+CalcResult calcProgram(const std::vector<std::string>& args, std::string_view input = {},
                        const std::string& stdoutPath = {});
 
 // The lines of a text, without their line ends.
-std::vector<std::string> LinesOf(std::string_view text);
+std::vector<std::string> linesOf(std::string_view text);
 // The fields of one CSV line, quotes undone.
-std::vector<std::string> CsvFields(std::string_view line);
+std::vector<std::string> csvFields(std::string_view line);
 
 }  // namespace sparvik::test
