@@ -8,7 +8,7 @@ set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
-folders=(rfmath ui app settings printing about)
+folders=(rfmath ui app settings printing about cli)
 
 layer() {  # layer of a source file: folder:core or folder:qt
   local file=$1 stem=${1%.*}
