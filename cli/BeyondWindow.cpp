@@ -100,8 +100,14 @@ void runLevelZ(std::span<const std::string> values, const RunOptions& options, R
 
   double x = 0.0;
   double ohms = 0.0;
-  if (!readValue(row, values[0], x) || !readValue(row, row.inputs[2], ohms)) return text();
-  if (!(ohms > 0.0)) {
+  if (!readValue(row, values[0], x)) return text();
+  bool ohmsNumber = false;
+  try {
+    ohmsNumber = ParseNumber(row.inputs[2], ohms);
+  } catch (const rfmath::FpFault&) {
+    // beyond the double range: no impedance a line could have
+  }
+  if (!ohmsNumber || !(ohms > 0.0)) {
     setInvalid(row, "the impedance must be a positive number of ohms");
     return text();
   }

@@ -213,13 +213,14 @@ TEST(BeyondTheWindowText, WattmeterAndFeedline) {
 TEST(BeyondTheWindowRows, ImpedanceAndEmfPerRow) {
   const test::CalcResult got =
       calcInProcess({"--format", "csv", "--decimals", "2", "level-z", "-", "--impedance", "75"},
-                    "0,dBm\n0,dBm,50\n0,dBm,50,yes\n0,dBm,-5\n");
+                    "0,dBm\n0,dBm,50\n0,dBm,50,yes\n0,dBm,-5\n0,dBm,50R\n");
   const auto lines = linesOf(got.out);
-  ASSERT_EQ(lines.size(), 5U);
+  ASSERT_EQ(lines.size(), 6U);
   EXPECT_EQ(csvFields(lines[1])[7], "108.75");
   EXPECT_EQ(csvFields(lines[2])[7], "106.99");
   EXPECT_EQ(csvFields(lines[3])[7], "113.01");
   EXPECT_EQ(csvFields(lines[4]).back(), "the impedance must be a positive number of ohms");
+  EXPECT_EQ(csvFields(lines[5]).back(), "the impedance must be a positive number of ohms");
   EXPECT_EQ(got.status, 1);
 }
 
