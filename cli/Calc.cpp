@@ -125,10 +125,9 @@ class Runner {
     if (format_ == Format::Csv) appendCsv(out_, header_);
   }
 
-  // One row of values; where names the line for messages ("" for the command line).
-  // On the command line an unknown keyword is a usage error, not a bad row.
-  void answer(std::span<const std::string> values, const std::string& where,
-              bool unknownIsUsage = false) {
+  // One row of values from the line of that number (0: the command line). On the command line
+  // an unknown keyword is a usage error, not a bad row.
+  void answer(std::span<const std::string> values, std::uint64_t line) {
     for (std::string& s : row_.inputs) s.clear();
     for (std::string& s : row_.results) s.clear();
     row_.error.clear();
@@ -139,12 +138,12 @@ class Runner {
     for (std::size_t i = 0; i < values.size() && i < row_.inputs.size(); ++i)
       row_.inputs[i] = values[i];
     command_.run(values, options_, row_);
-    if (unknownIsUsage && row_.status == RowStatus::Unknown) throw UsageError{row_.message};
-    emit(where);
+    if (line == 0 && row_.status == RowStatus::Unknown) throw UsageError{row_.message};
+    emit(line);
   }
 
   // A line that cannot be a row: every column empty but the error.
-  void reject(RowStatus status, std::string message, const std::string& where) {
+  void reject(RowStatus status, std::string message, std::uint64_t line) {
     for (std::string& s : row_.inputs) s.clear();
     for (std::string& s : row_.results) s.clear();
     row_.text.clear();
@@ -152,10 +151,9 @@ class Runner {
     row_.status = status;
     row_.error = message;
     row_.message = std::move(message);
-    emit(where);
+    emit(line);
   }
 
-  const Row& lastRow() const { return row_; }
   bool anyError() const { return anyError_; }
   const std::vector<std::string_view>& header() const { return header_; }
 
@@ -165,17 +163,19 @@ class Runner {
     out_.clear();
   }
 
-  void say(const std::string& where, const std::string& message) {
+  // A message naming the line (the program for the command line's own row).
+  void say(std::uint64_t line, const std::string& message) {
     flush();  // keeps the messages in step with the rows on a terminal
+    const std::string where = line == 0 ? "sparvik-calc: " : "line " + std::to_string(line) + ": ";
     streams_.err(where + message + "\n");
   }
 
  private:
-  void emit(const std::string& where) {
-    if (!row_.warning.empty()) say(where, row_.warning);
+  void emit(std::uint64_t line) {
+    if (!row_.warning.empty()) say(line, row_.warning);
     if (row_.failed()) {
       anyError_ = true;
-      say(where, row_.message);
+      say(line, row_.message);
     }
     appendRow(out_, format_, command_, row_, rowsShown_ > 0);
     if (format_ != Format::Text || !row_.text.empty()) ++rowsShown_;
@@ -224,19 +224,17 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
   Fields fields;
   Line line;
   bool first = true;
-  std::string where;
   while (reader.next(line)) {
-    where = "line " + std::to_string(line.number) + ": ";
     std::string_view text = line.text;
     if (line.number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a BOM
     if (line.fault != LineFault::None) {
-      runner.reject(RowStatus::BadLine, std::string(lineFaultText(line.fault)), where);
+      runner.reject(RowStatus::BadLine, std::string(lineFaultText(line.fault)), line.number);
       first = false;
       continue;
     }
     if (isBlank(text) || isComment(text)) continue;
     if (!splitFields(text, fields)) {
-      runner.reject(RowStatus::BadLine, "a quoted value is not closed by a lone \"", where);
+      runner.reject(RowStatus::BadLine, "a quoted value is not closed by a lone \"", line.number);
       first = false;
       continue;
     }
@@ -250,10 +248,10 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
       runner.reject(
           RowStatus::FieldCount,
           countText(command) + " values expected, " + std::to_string(fields.count) + " given",
-          where);
+          line.number);
       continue;
     }
-    runner.answer(std::span(fields.values.data(), n), where);
+    runner.answer(std::span(fields.values.data(), n), line.number);
   }
   runner.flush();
   return runner.anyError() ? kExitRowError : kExitOk;
@@ -338,7 +336,7 @@ int runCommandLine(std::span<const std::string_view> args, const CalcStreams& st
   for (const std::string& value : values)
     if (!isValidUtf8(value)) throw UsageError{"a value is not valid UTF-8 text"};
   runner.begin();
-  runner.answer(values, "sparvik-calc: ", true);
+  runner.answer(values, 0);
   runner.flush();
   return runner.anyError() ? kExitRowError : kExitOk;
 }
