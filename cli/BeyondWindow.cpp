@@ -43,7 +43,7 @@ std::string inputLine(std::string_view name, const std::string& value, std::stri
 }
 
 void setResults(Row& row, const std::vector<std::string>& panels) {
-  for (std::size_t i = 0; i < panels.size(); ++i) row.results[i] = withoutPadding(panels[i]);
+  for (std::size_t i = 0; i < panels.size(); ++i) assignWithoutPadding(row.results[i], panels[i]);
 }
 
 // The four reflection quantities of one reflection coefficient, with the window's texts at the

@@ -51,7 +51,7 @@ void explainMathError(Row& row, std::initializer_list<const std::string*> values
 
 void setPanels(Row& row, std::initializer_list<const std::string*> panels) {
   std::size_t i = 0;
-  for (const std::string* panel : panels) row.results[i++] = withoutPadding(*panel);
+  for (const std::string* panel : panels) assignWithoutPadding(row.results[i++], *panel);
 }
 
 void runReturnLoss(std::span<const std::string> values, const RunOptions& options, Row& row) {
@@ -131,9 +131,9 @@ std::string keywordList(std::span<const std::string_view> keywords) {
   return list;
 }
 
-std::string withoutPadding(std::string_view text) {
+void assignWithoutPadding(std::string& to, std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return std::string(text);
+  to.assign(text);
 }
 
 std::vector<std::string> withoutBlankEnds(std::vector<std::string> lines) {

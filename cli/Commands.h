@@ -63,8 +63,8 @@ inline constexpr std::string_view kLevelUnitCodes[] = {"dB", "dBm", "dBW",    "d
 int findKeyword(std::span<const std::string_view> keywords, std::string_view text);
 // "a, b, c or d"
 std::string keywordList(std::span<const std::string_view> keywords);
-// The text without the blanks FormatResult puts in front.
-std::string withoutPadding(std::string_view text);
+// The text without the blanks FormatResult puts in front, into `to` (whose room is reused).
+void assignWithoutPadding(std::string& to, std::string_view text);
 // The lines of a report section without its leading and trailing blank lines.
 std::vector<std::string> withoutBlankEnds(std::vector<std::string> lines);
 // ParseNumber, with a number beyond the double range counting as a number.

@@ -11,12 +11,24 @@ std::vector<std::string_view> columnsOf(const Command& command) {
   return columns;
 }
 
+namespace {
+
+// A plain loop: find_first_of would search the set once per character, which showed in the
+// profile of a long batch.
+bool needsQuotes(std::string_view field) {
+  for (const char c : field)
+    if (c == ',' || c == '\t' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
 void appendCsv(std::string& out, std::span<const std::string_view> fields) {
   bool first = true;
   for (const std::string_view field : fields) {
     if (!first) out += ',';
     first = false;
-    if (field.find_first_of(",\t\"\r\n") == std::string_view::npos) {
+    if (!needsQuotes(field)) {
       out += field;
       continue;
     }
