@@ -72,6 +72,14 @@ std::vector<std::string> argsOf(const std::string& command, const PageCase& c) {
   return args;
 }
 
+// The command's text output is the expected section, with the case's exit status.
+void expectPrints(const std::string& command, const PageCase& c,
+                  const std::vector<std::string>& expected) {
+  const test::CalcResult got = calcInProcess(argsOf(command, c));
+  EXPECT_EQ(linesOf(got.out), expected);
+  EXPECT_EQ(got.status, c.status) << got.err;
+}
+
 class ReturnLossCommand : public test::PageTestWithParam<PageCase> {};
 
 TEST_P(ReturnLossCommand, PrintsTheReportSectionOfThePage) {
@@ -83,9 +91,7 @@ TEST_P(ReturnLossCommand, PrintsTheReportSectionOfThePage) {
   const auto expected = windowSection<ReturnLossPage>(
       page, page.Refl0Err, c.decimals, [&] { page.InputNumChange(); }, ReturnLossSection);
 
-  const test::CalcResult got = calcInProcess(argsOf("return-loss", c));
-  EXPECT_EQ(linesOf(got.out), expected);
-  EXPECT_EQ(got.status, c.status) << got.err;
+  expectPrints("return-loss", c, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,9 +121,7 @@ TEST_P(MismatchCommand, PrintsTheReportSectionOfThePage) {
   const auto expected = windowSection<MismatchPage>(
       page, page.Refl1Err, c.decimals, [&] { page.Mis1InputChange(); }, MismatchSection);
 
-  const test::CalcResult got = calcInProcess(argsOf("mismatch", c));
-  EXPECT_EQ(linesOf(got.out), expected);
-  EXPECT_EQ(got.status, c.status) << got.err;
+  expectPrints("mismatch", c, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,9 +149,7 @@ TEST_P(LevelCommand, PrintsTheReportSectionOfThePage) {
   const auto expected = windowSection<LogLinPage>(
       page, page.Refl2Err, c.decimals, [&] { page.LogLinInputChange(); }, LogLinSection);
 
-  const test::CalcResult got = calcInProcess(argsOf("level", c));
-  EXPECT_EQ(linesOf(got.out), expected);
-  EXPECT_EQ(got.status, c.status) << got.err;
+  expectPrints("level", c, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelCommand,
