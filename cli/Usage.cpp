@@ -21,7 +21,7 @@ std::string usageText() {
     text += '\n';
   }
   text +=
-      "Use - in place of the values to read rows from standard input; "
+      "A - in place of the values reads rows from standard input.\n"
       "sparvik-calc --help tells more.\n";
   return text;
 }
@@ -36,7 +36,8 @@ Commands:
   return-loss VALUE QUANTITY [DIRECTIVITY]
       the Return Loss Calculator page; QUANTITY is ml (mismatch loss, dB),
       rc (reflection coefficient), rl (return loss, dB) or swr (standing wave
-      ratio); DIRECTIVITY is the coupler directivity in dB (none: no limits)
+      ratio); DIRECTIVITY is the coupler directivity in dB (without it the
+      limits are the nominal values)
   mismatch VALUE1 VALUE2 QUANTITY
       the Mismatch Error Limits page, QUANTITY as above
   level VALUE UNIT
@@ -59,7 +60,8 @@ Commands:
       the far end (the return loss there is the measured one less 2 LOSS)
 
 Options:
-  --decimals N     decimal places, -1 to 25, as the window's setting (default 3)
+  --decimals N     decimal places, -1 to 25, as the window's setting
+                   (default 3)
   --format F       text (the printed report's lines, the default), csv or json
   --impedance OHMS level-z: the impedance, a positive number (default 50)
   --emf            level-z: voltages are open-circuit (EMF)
@@ -73,7 +75,8 @@ Reading rows: a - in place of the values reads standard input, one row per
 line, the values separated by commas or tabs (1.5,swr,30), a value holding a
 comma in double quotes. Blank lines and lines starting with # are skipped, and
 so is a first line naming the columns, so the CSV output can be read back in
-(its result columns are then computed again). Lines are at most 65536 bytes;
+(its result columns are then computed again). level-z rows may add the
+impedance and yes or no for the EMF. Lines are at most 65536 bytes;
 a longer line, one holding a NUL byte or one that is no UTF-8 text is a bad
 row. Every other line gives one row of output, as it is read.
 
