@@ -50,7 +50,9 @@ Commands:
       a level at an impedance (default 50 ohms) in dBm, dBW, W, dBuV, dBmV,
       V (RMS), dBuA and dBf; UNIT is dBm, dBW, W, mW, dBuV, dBmV, uV, mV, V or
       dBuA. Voltages are across the load, or open-circuit (twice as much)
-      with --emf: 0 dBm at 50 ohms is 106.99 dBuV, or 113.01 dBuV EMF
+      with --emf: 0 dBm at 50 ohms is 106.99 dBuV, or 113.01 dBuV EMF (the
+      113 of the level command and the window's log/linear page is this EMF
+      scale rounded)
   wattmeter FORWARD REFLECTED [W|mW|dBm]
       a directional wattmeter's readings (default W): reflection coefficient,
       return loss, mismatch loss, SWR and the power delivered to the load
