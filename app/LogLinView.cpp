@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <algorithm>
 
+#include "app/Panels.h"
 #include "ui/Guarded.h"
 
 namespace sparvik {
@@ -11,7 +12,7 @@ namespace {
 
 // Columns of the page's grid, left to right, as the form places them.
 enum Column { kLeftMargin, kName, kValue, kUnit, kList, kRightMargin };
-constexpr int kPanelColumns = 19;  // the form's panels here are wider than the calculator's
+constexpr int kPanelColumns = 19;  // the form's 170-pixel panels, nearly twice a result
 
 // The widest text a label of a column ever takes, so the columns stay put when the unit changes.
 int widestText(const QFontMetrics& metrics, std::initializer_list<const char*> texts) {
@@ -44,6 +45,8 @@ void LogLinView::buildControls() {
   InputUnits = new DropDownList(this, "InputUnits", QStringLiteral("Input unit"));
   InputUnits->setItems(InputUnitsItems, page_.InputUnits);
   InputUnits->setToolTip(QStringLiteral("Select Input Parameter"));
+  // The unit beside the list names what the list chooses, for a screen reader.
+  llUnit->setBuddy(InputUnits);
   auto* label19 = makeLabel(this, "Label19", QStringLiteral("Enter:"), {});
   label19->setBuddy(LogLinInput);
   grid->addWidget(label19, 1, kName);
@@ -88,6 +91,8 @@ void LogLinView::buildControls() {
     ++gridRow;
   }
   grid->setRowStretch(gridRow, 1);
+  // The edit is as wide as the form's panels, whose column it shares.
+  LogLinInput->setFixedWidth(findChild<ResultPanel*>()->pageWidth());
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
   const QFontMetrics metrics = fontMetrics();

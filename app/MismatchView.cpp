@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 
+#include "app/Panels.h"
 #include "ui/Guarded.h"
 
 namespace sparvik {
@@ -20,7 +21,7 @@ enum Column {
   kSecondUnit,
   kRightMargin
 };
-constexpr int kPanelColumns = 13;  // a little wider than the ten characters of a result
+constexpr int kPanelColumns = 13;  // the form's 120-pixel panels, a third wider than a result
 
 }  // namespace
 
@@ -50,6 +51,8 @@ void MismatchView::buildControls() {
   ParmChoice2 = new DropDownList(this, "ParmChoice2", QStringLiteral("Input parameter"));
   ParmChoice2->setItems(ParmChoiceItems, page_.ParmChoice2);
   ParmChoice2->setToolTip(QStringLiteral("Select Input Parameter"));
+  // The unit beside the list names what the list chooses, for a screen reader.
+  mlUnit2->setBuddy(ParmChoice2);
   auto* enterLabel = makeLabel(this, "Label17", QStringLiteral("Enter:"), {});
   enterLabel->setBuddy(Mis1Input);
   grid->addWidget(enterLabel, 1, kLabel);
@@ -96,6 +99,10 @@ void MismatchView::buildControls() {
       kSecondUnit);
 
   grid->setRowStretch(6, 1);
+  // The edits are as wide as the form's panels, whose columns they share.
+  const int editWidth = findChild<ResultPanel*>()->pageWidth();
+  Mis1Input->setFixedWidth(editWidth);
+  Mis2Input->setFixedWidth(editWidth);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
 

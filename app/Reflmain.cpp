@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -20,6 +22,7 @@
 #include "app/HintSwitch.h"
 #include "app/LogLinView.h"
 #include "app/MismatchView.h"
+#include "app/Panels.h"
 #include "app/ReturnLossView.h"
 #include "printing/Prntunit.h"
 #include "printing/SharedPrinter.h"
@@ -44,7 +47,7 @@ TReflect::TReflect() {
   setWindowTitle(QStringLiteral("Sparvik"));
   setAccessibleName(QStringLiteral("Sparvik"));
 
-  TabbedNotebook1 = new QTabWidget(this);
+  TabbedNotebook1 = new Notebook(this);
   TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
   TabbedNotebook1->setAccessibleName(QStringLiteral("Pages"));
   returnLoss_ = new ReturnLossView;
@@ -61,6 +64,9 @@ TReflect::TReflect() {
 
   buildMenu();
   runGuarded(this, [this] { FormCreate(); });
+  // The user starts typing at once, and after turning to a page types into that page.
+  focusFirstInput();
+  connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] { focusFirstInput(); });
 
   // The layout widens this when the fonts need more room; the window is centred once shown,
   // when that size is known, rather than laying the page out twice.
@@ -143,6 +149,7 @@ void TReflect::FormCreate() {
   returnLoss_->setInputNum(QStringLiteral("1.1"));
   returnLoss_->setCouplerDirect(QStringLiteral("30"));
   runGuarded(this, [] { LoadSettings(); });
+  fitResultPanels(*this, DecimalPlaces);
   setHintsEnabled(sparvik::HelpHints);
   HelpHintsItem->setChecked(sparvik::HelpHints);
   InputNumChange();
@@ -166,6 +173,30 @@ void TReflect::FormCreate() {
 void TReflect::closeEvent(QCloseEvent* event) {
   event->accept();
   QCoreApplication::exit(0);
+}
+
+void TReflect::focusFirstInput() {
+  QWidget* first = nullptr;
+  switch (PageIndex()) {
+    case 0:
+      first = returnLoss_->InputNum;
+      break;
+    case 1:
+      first = mismatch_->Mis1Input;
+      break;
+    case 2:
+      first = logLin_->LogLinInput;
+      break;
+    case 3:
+      first = constants_->ConstantsListBox;
+      break;
+    default:
+      return;
+  }
+  // Turning a page computes nothing, so this is no enter event.
+  focusQuietly(first);
+  // Selected, as the Tab key leaves an edit, so what the user types replaces it.
+  if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
 }
 
 int TReflect::PageIndex() const { return TabbedNotebook1->currentIndex(); }
@@ -223,6 +254,7 @@ void TReflect::DecimalPlaces1Click() {
   runGuarded(this, [this] {
     modalSeam().execDialog(DeciPlcs());
     SaveSettings();
+    fitResultPanels(*this, DecimalPlaces);
     returnLoss_->runInputNumChange();
     mismatch_->runMis1InputChange();
     logLin_->runLogLinInputChange();

@@ -80,6 +80,10 @@ class TReflect : public QMainWindow, public PrintSource {
                    void (TReflect::*click)());
   // Closing by the frame ends the program, even while the help window is open.
   void closeEvent(QCloseEvent* event) override;
+  // The focus to the first input of the page shown.
+  void focusFirstInput();
+  // The focus to the first input of the page shown.
+  void focusFirstInput();
   void showEvent(QShowEvent* event) override;
   void centre();
   bool centred_ = false;

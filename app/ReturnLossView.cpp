@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <algorithm>
 
+#include "app/Panels.h"
 #include "ui/Guarded.h"
 
 namespace sparvik {
@@ -22,7 +23,7 @@ enum Column {
   kUpperUnit,
   kRightMargin
 };
-constexpr int kPanelColumns = 10;  // FormatResult pads every number to ten characters
+constexpr int kPanelColumns = 10;  // the form's 90-pixel panels: the ten characters of a result
 
 }  // namespace
 
@@ -49,6 +50,8 @@ void ReturnLossView::buildControls() {
   ParmChoice = new DropDownList(this, "ParmChoice", QStringLiteral("Input parameter"));
   ParmChoice->setItems(ParmChoiceItems, page_.ParmChoice);
   ParmChoice->setToolTip(QStringLiteral("Select Input Parameter"));
+  // The unit beside the list names what the list chooses, for a screen reader.
+  inputUnit->setBuddy(ParmChoice);
   auto* directivityLabel = makeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
   CouplerDirect = new ExitEdit(this, "CouplerDirect", QStringLiteral("Coupler directivity"));
   CouplerDirect->setText(QString::fromStdString(page_.CouplerDirect));
@@ -109,6 +112,7 @@ void ReturnLossView::buildControls() {
   const char* columnNames[3] = {"nominal", "lower limit", "upper limit"};
   const int panelColumns[3] = {kNominal, kLower, kUpper};
   int gridRow = 3;
+  ResultPanel* firstPanel = nullptr;
   for (const Row& row : rows) {
     const QString caption = QString::fromLatin1(row.caption);
     grid->addWidget(makeLabel(this, row.label, caption, {}), gridRow, kParameter, 1, 2);
@@ -117,6 +121,7 @@ void ReturnLossView::buildControls() {
                                     caption + QStringLiteral(", ") + QLatin1String(columnNames[i]),
                                     kPanelColumns);
       grid->addWidget(panel, gridRow, panelColumns[i]);
+      if (firstPanel == nullptr) firstPanel = panel;
       outputs_.text(page_.*row.fields[i], panel);
       if (row.units[i] != nullptr)
         grid->addWidget(makeLabel(this, row.units[i], QString::fromLatin1(row.unit),
@@ -126,6 +131,9 @@ void ReturnLossView::buildControls() {
     ++gridRow;
   }
   grid->setRowStretch(gridRow, 1);
+  // The edits are as wide as the form's panels, whose columns they share.
+  InputNum->setFixedWidth(firstPanel->pageWidth());
+  CouplerDirect->setFixedWidth(firstPanel->pageWidth());
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
   // The input's unit comes and goes with the list; its column keeps its width meanwhile, so the
@@ -145,7 +153,8 @@ void ReturnLossView::buildControls() {
 
   auto run = [this] { InputNumChange(); };
   connect(InputNum, &QLineEdit::textChanged, this, run);
-  connect(InputNum, &QLineEdit::returnPressed, this, run);
+  // The form's enter event: the focus coming to the edit from another control.
+  connect(InputNum, &ExitEdit::entered, this, run);
   connect(InputNum, &ExitEdit::exited, this, run);
   connect(ParmChoice, &QComboBox::activated, this, run);
   connect(ParmChoice, &DropDownList::exited, this, run);

@@ -12,9 +12,14 @@
 #include <QPalette>
 #include <QPicture>
 #include <QStyle>
+#include <QTabBar>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
+
+#include "app/EditInput.h"
+#include "app/Looks.h"
+#include "app/Panels.h"
 
 namespace sparvik {
 
@@ -161,79 +166,41 @@ TitleLabel::TitleLabel(QWidget* parent, const char* name, const QString& text)
     big.setPixelSize(big.pixelSize() * 2);
   big.setBold(true);
   setFont(big);
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, Qt::black);
-  setPalette(colours);
+  applyColours();
 }
 
-ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& accessibleName,
-                         int columns)
-    : PlainLabel(parent), columns_(columns) {
-  setObjectName(QLatin1String(name));
-  setAccessibleName(accessibleName);
-  setFont(fixedPitchFont());
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(1);
-  setMargin(2);
-  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  setTextFormat(Qt::PlainText);
-  setAutoFillBackground(true);
-  // White with black text on any theme, or a dark theme would make the numbers vanish.
+void TitleLabel::applyColours() {
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, Qt::white);
-  colours.setColor(QPalette::WindowText, Qt::black);
-  setPalette(colours);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  colours.setColor(QPalette::WindowText, titleColour(*this));
+  // Setting a palette is itself a palette change; the second time round nothing differs.
+  if (colours != palette()) setPalette(colours);
 }
 
-void ResultPanel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) columnsWidth_ = -1;
+void TitleLabel::changeEvent(QEvent* event) {
+  // A new application palette reaches the widgets as a change of their own.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    applyColours();
   PlainLabel::changeEvent(event);
 }
 
-QSize ResultPanel::minimumSizeHint() const {
-  ensurePolished();  // a style may set the font when it polishes; measure in that one
-  if (columnsWidth_ < 0) columnsWidth_ = fixedTextWidth(*this, QString(columns_, QLatin1Char('0')));
-  const QSize text = PlainLabel::minimumSizeHint();
-  const int frame = 2 * (frameWidth() + margin()) + 4;
-  return {std::max(text.width(), columnsWidth_ + frame), text.height()};
+namespace {
+bool quietFocus = false;  // set while the program moves the focus, or a page turns
+}  // namespace
+
+void focusQuietly(QWidget* control) {
+  const bool was = std::exchange(quietFocus, true);
+  control->setFocus(Qt::OtherFocusReason);
+  quietFocus = was;
 }
 
-QSize ResultPanel::sizeHint() const { return minimumSizeHint(); }
-
-ErrorPanelLabel::ErrorPanelLabel(QWidget* parent, const char* name) : PlainLabel(parent) {
-  setObjectName(QLatin1String(name));
-  setAccessibleName(QStringLiteral("Error message"));
-  setToolTip(QStringLiteral("Error Message Panel"));
-  setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setLineWidth(1);
-  setMargin(2);
-  setAlignment(Qt::AlignCenter);
-  setTextFormat(Qt::PlainText);
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, Qt::red);
-  setPalette(colours);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+Notebook::Notebook(QWidget* parent) : QTabWidget(parent) {
+  auto* bar = new QTabBar(this);
+  // Every way of turning a page (a click, Ctrl+Tab, the program) goes through the bar's signal;
+  // the notebook's own slot, connected in between, turns the page.
+  connect(bar, &QTabBar::currentChanged, this, [] { quietFocus = true; });
+  setTabBar(bar);
+  connect(bar, &QTabBar::currentChanged, this, [] { quietFocus = false; });
 }
-
-void ErrorPanelLabel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) messageWidth_ = -1;
-  PlainLabel::changeEvent(event);
-}
-
-QSize ErrorPanelLabel::minimumSizeHint() const {
-  ensurePolished();  // a style may set the font when it polishes; measure in that one
-  if (messageWidth_ < 0)
-    messageWidth_ =
-        fixedTextWidth(*this, QStringLiteral("Math Error")) + 2 * fontMetrics().averageCharWidth();
-  // Wide enough for "Math Error" whatever shows; a longer message widens it (the text's hint).
-  const QSize text = PlainLabel::minimumSizeHint();
-  const int frame = 2 * (frameWidth() + margin());
-  return {std::max(text.width(), messageWidth_ + frame),
-          std::max(text.height(), fontMetrics().height() + frame) + 4};
-}
-
-QSize ErrorPanelLabel::sizeHint() const { return minimumSizeHint(); }
 
 bool leavesControl(const QFocusEvent& event) {
   switch (event.reason()) {
@@ -265,11 +232,28 @@ ExitEdit::ExitEdit(QWidget* parent, const char* name, const QString& accessibleN
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
   setMaxLength(kEditMaxLength);
+  setValidator(new InsertedTextCleaner(this));
+}
+
+void ExitEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!quietFocus && leavesControl(*event)) Q_EMIT entered();
 }
 
 void ExitEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (leavesControl(*event)) Q_EMIT exited();
+  if (!quietFocus && leavesControl(*event)) Q_EMIT exited();
+}
+
+void ExitEdit::keyPressEvent(QKeyEvent* event) {
+  if (!keypadDecimal(*event)) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."),
+                  event->isAutoRepeat(), static_cast<quint16>(event->count()));
+  QLineEdit::keyPressEvent(&point);
+  event->setAccepted(point.isAccepted());
 }
 
 DropDownList::DropDownList(QWidget* parent, const char* name, const QString& accessibleName)
@@ -287,11 +271,11 @@ void DropDownList::setItems(std::span<const std::string_view> items, int current
 
 void DropDownList::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
-  if (leavesControl(*event)) Q_EMIT exited();
+  if (!quietFocus && leavesControl(*event)) Q_EMIT exited();
 }
 
-void OutputBinding::text(const std::string& source, QLabel* label) {
-  rows_.push_back({&source, label, false, source});
+void OutputBinding::text(const std::string& source, QWidget* widget) {
+  rows_.push_back({&source, widget, false, source});
   show(rows_.back());
 }
 
@@ -312,6 +296,10 @@ void OutputBinding::show(const Row& row) {
   const QString text = QString::fromStdString(row.shown);
   if (row.hint)
     row.widget->setToolTip(text);
+  else if (auto* panel = qobject_cast<ResultPanel*>(row.widget))
+    panel->showResult(text);
+  else if (auto* error = qobject_cast<ErrorPanelLabel*>(row.widget))
+    error->showMessage(text);
   else
     static_cast<QLabel*>(row.widget)->setText(text);
 }

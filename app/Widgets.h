@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
 class QGridLayout;
 #include <optional>
@@ -14,8 +15,11 @@ class QGridLayout;
 #include <vector>
 
 class QFocusEvent;
+class QKeyEvent;
 
 namespace sparvik {
+
+class ErrorPanelLabel;
 
 // The platform's fixed-pitch font: results are blank-padded to a width, so they line up only
 // when every character is as wide as the next.
@@ -59,41 +63,16 @@ class PlainLabel : public QLabel {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName);
 
-// A page title: bold and large, centred.
+// A page title: bold and large, centred; black, or the palette's text colour on a dark one.
 class TitleLabel : public PlainLabel {
  public:
   TitleLabel(QWidget* parent, const char* name, const QString& text);
-};
-
-// A result panel: white, sunken, left-justified, fixed-pitch; wide enough for `columns`
-// characters and never narrower than the text it holds, so a long result is not clipped.
-class ResultPanel : public PlainLabel {
- public:
-  ResultPanel(QWidget* parent, const char* name, const QString& accessibleName, int columns);
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
 
  protected:
   void changeEvent(QEvent* event) override;
 
  private:
-  int columns_;
-  mutable int columnsWidth_ = -1;  // measured on first need per font: the layout asks often
-};
-
-// The error panel: red text on a raised panel, sized for "Math Error" so the page does not move
-// when the message comes and goes.
-class ErrorPanelLabel : public PlainLabel {
- public:
-  ErrorPanelLabel(QWidget* parent, const char* name);
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  mutable int messageWidth_ = -1;  // measured on first need per font
+  void applyColours();
 };
 
 // The most characters an edit holds.
@@ -104,7 +83,9 @@ inline constexpr int kEditMaxLength = 255;
 ErrorPanelLabel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
                              const char* titleName, const QString& title);
 
-// A one-line edit of at most kEditMaxLength characters that tells when the user leaves it.
+// A one-line edit of at most kEditMaxLength characters that tells when the user enters it from
+// another control and when they leave it. The keypad's decimal key types a point; control
+// characters never reach its text (see cleanInserted).
 class ExitEdit : public QLineEdit {
   Q_OBJECT
 
@@ -112,10 +93,13 @@ class ExitEdit : public QLineEdit {
   ExitEdit(QWidget* parent, const char* name, const QString& accessibleName);
 
  Q_SIGNALS:
+  void entered();
   void exited();
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A drop-down list (the user picks, never types) that tells when the user leaves it.
@@ -134,15 +118,27 @@ class DropDownList : public QComboBox {
   void focusOutEvent(QFocusEvent* event) override;
 };
 
-// Whether a focus change is the user leaving the control for another one of the window: a
-// popup, a menu or another window taking the focus for a while is not.
+// Whether a focus change is the user moving between two controls of the window: a popup, a
+// menu or another window taking the focus for a while, and the window getting it back, are not.
 bool leavesControl(const QFocusEvent& event);
+
+// Gives a control the focus without it counting as the user entering it: the program moving
+// the focus to a page turned to runs no enter event.
+void focusQuietly(QWidget* control);
+
+// The main window's notebook. Turning a page computes nothing, yet Qt takes the focus from the
+// page turned away from and gives it to a control of the new one, which would run their exit and
+// enter events; while a page turns, focus moves are no events of the user's.
+class Notebook : public QTabWidget {
+ public:
+  explicit Notebook(QWidget* parent);
+};
 
 // Copies texts of a page model into widgets. A keystroke changes only a few of them, so each row
 // remembers what it last showed and touches its widget only on a change.
 class OutputBinding {
  public:
-  void text(const std::string& source, QLabel* label);
+  void text(const std::string& source, QWidget* widget);  // a label or a panel
   void hint(const std::string& source, QWidget* widget);
   void copy();
 

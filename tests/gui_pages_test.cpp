@@ -206,7 +206,8 @@ TEST_F(WindowPageEvents, NoNumberKeepsThePanelsAndANumberClearsTheError) {
 }
 
 // The form gives some controls an exit or enter event and others none; a recompute after the
-// decimals changed behind the page's back shows which ran.
+// decimals changed behind the page's back shows which ran. Return is no enter event: that is the
+// focus coming to the edit.
 struct LeaveCase {
   const char* control;
   Qt::Key key;
@@ -218,7 +219,7 @@ TEST_F(WindowPageEvents, LeavingOrEnteringRecomputesWhereTheFormSaysSo) {
   TReflect& reflect = openShown();
   const LeaveCase cases[] = {
       {"InputNum", Qt::Key_Tab, "Ret_Loss", true},
-      {"InputNum", Qt::Key_Return, "Ret_Loss", true},
+      {"InputNum", Qt::Key_Return, "Ret_Loss", false},
       {"ParmChoice", Qt::Key_Tab, "Ret_Loss", true},
       {"CouplerDirect", Qt::Key_Tab, "Ret_Loss", true},
       {"CouplerDirect", Qt::Key_Return, "Ret_Loss", false},
@@ -322,7 +323,9 @@ TEST_F(WindowPagesShown, TurningToAnyPageNeverResizes) {
     ASSERT_NE(control, nullptr) << row.control;
     expectShownAndLaidOut(view);
     if (row.text != nullptr) {
-      EXPECT_EQ(static_cast<QLabel*>(control)->text().toStdString(), row.text) << row.control;
+      auto* panel = qobject_cast<QLineEdit*>(control);
+      ASSERT_NE(panel, nullptr) << row.control;
+      EXPECT_EQ(panel->text().toStdString(), row.text) << row.control;
     }
   }
   EXPECT_TRUE(modal.errors.empty());

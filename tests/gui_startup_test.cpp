@@ -249,13 +249,15 @@ TEST_F(WindowStartup, EveryControlIsNamedAndOnlyEditsListsAndErrorPanelsHaveHint
 
 TEST_F(WindowStartup, ResultPanelsErrorPanelsAndTitlesLookTheirPart) {
   open();
-  auto* panel = find<QLabel>("Ret_Loss");
+  auto* panel = find<QLineEdit>("Ret_Loss");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(evenlySpaced(panel->font()));
-  EXPECT_TRUE(panel->autoFillBackground());
-  EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
-  EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+  EXPECT_TRUE(panel->isReadOnly());
+  EXPECT_EQ(panel->palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_EQ(panel->palette().color(QPalette::Text), QColor(Qt::black));
   EXPECT_TRUE(panel->alignment() & Qt::AlignLeft);
+  // Out of the tab order, yet a click gives it the focus to select and copy from.
+  EXPECT_EQ(panel->focusPolicy(), Qt::ClickFocus);
 
   auto* error = find<QLabel>("Refl1Err");
   ASSERT_NE(error, nullptr);

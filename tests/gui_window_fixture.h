@@ -191,9 +191,12 @@ class WindowTest : public ::testing::Test {
   QLineEdit* findEdit(const char* name) const { return find<QLineEdit>(name); }
   QComboBox* findCombo(const char* name) const { return find<QComboBox>(name); }
 
+  // What a label or a result panel shows.
   std::string text(const char* name) const {
-    auto* label = find<QLabel>(name);
-    return label == nullptr ? std::string("<missing>") : label->text().toStdString();
+    auto* control = find<QWidget>(name);
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text().toStdString();
+    if (auto* panel = qobject_cast<QLineEdit*>(control)) return panel->text().toStdString();
+    return "<missing>";
   }
 
   std::string hint(const char* name) const {

@@ -1,0 +1,35 @@
+// The colours the pages give their titles, result panels and error panels. The form's own
+// colours (black titles, white panels, red errors) hold on a light palette; on a dark one they
+// would be black on dark grey and glaring white, so there the palette's own colours are used.
+#pragma once
+
+#include <QColor>
+
+class QPalette;
+class QWidget;
+
+namespace sparvik {
+
+// Light text on a dark window: a dark theme, or a dark palette a user chose.
+bool darkPalette(const QPalette& palette);
+
+// The contrast ratio of two colours, 1 to 21, as the usual legibility guidelines count it.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The least legible contrast the pages accept between a text and what is behind it.
+inline constexpr double kLegibleContrast = 4.5;
+
+// The colour of a page title, a result panel's text and background, and the error message, for
+// the application palette `widget` inherits.
+QColor titleColour(const QWidget& widget);
+QColor panelBackground(const QWidget& widget);
+QColor panelText(const QWidget& widget);
+QColor errorColour(const QWidget& widget);
+
+// The two edges of a panel's bevel: the one in shadow and the lit one. Both stand off the
+// window: the style's light edge is white, which vanishes beside a white panel on a light window,
+// and a dark palette's dark and mid tones vanish into a dark one.
+QColor bevelShadow(const QWidget& widget);
+QColor bevelLit(const QWidget& widget);
+
+}  // namespace sparvik

@@ -1,0 +1,309 @@
+#include "app/Panels.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <cmath>
+
+#include "app/Looks.h"
+#include "settings/Settings.h"
+
+namespace sparvik {
+
+namespace {
+
+constexpr int kFieldColumns = 10;   // FormatResult pads every result to ten characters
+constexpr int kMostDecimals = 18;   // more decimals count as 18
+constexpr int kSignAndDigits = 6;   // a sign, four digits before the point, the point
+constexpr int kLineEditMargin = 2;  // QLineEdit's own margin around its text, each side
+constexpr int kCursorRoom = 2;      // QLineEdit scrolls unless the text leaves room for a cursor
+const QChar kCutMark(0x2026);       // the horizontal ellipsis
+
+// The bevel of a panel, one pixel wide: lowered, the top and left edges are in shadow and the
+// bottom and right ones lit; raised, the other way round.
+void drawBevel(QPainter& painter, const QRect& rect, const QColor& topLeft,
+               const QColor& bottomRight) {
+  const QRect& r = rect;
+  painter.setPen(topLeft);
+  painter.drawLine(r.topLeft(), r.topRight());
+  painter.drawLine(r.topLeft(), r.bottomLeft());
+  painter.setPen(bottomRight);
+  painter.drawLine(r.bottomLeft(), r.bottomRight());
+  painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+}  // namespace
+
+int resultColumns(int pageColumns, int decimals) {
+  const int field =
+      decimals < 0
+          ? kFieldColumns
+          : std::max(kFieldColumns, std::min<int>(decimals, kMostDecimals) + kSignAndDigits);
+  return std::max(pageColumns, field);
+}
+
+ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& accessibleName,
+                         int pageColumns)
+    : QLineEdit(parent), pageColumns_(pageColumns), decimals_(DecimalPlaces) {
+  setObjectName(QLatin1String(name));
+  setAccessibleName(accessibleName);
+  setFont(fixedPitchFont());
+  setReadOnly(true);
+  // Out of the tab order, which belongs to the inputs; a click still selects and copies.
+  setFocusPolicy(Qt::ClickFocus);
+  setFrame(false);
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setAutoFillBackground(true);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  applyColours();
+}
+
+void ResultPanel::applyColours() {
+  QPalette colours = palette();
+  const QColor background = panelBackground(*this);
+  const QColor text = panelText(*this);
+  colours.setColor(QPalette::Base, background);
+  colours.setColor(QPalette::Window, background);
+  colours.setColor(QPalette::Text, text);
+  colours.setColor(QPalette::WindowText, text);
+  // Setting a palette is itself a palette change; the second time round nothing differs.
+  if (colours != palette()) setPalette(colours);
+}
+
+void ResultPanel::showResult(const QString& text) {
+  setText(text);
+  // setText leaves the cursor at the end, which would scroll a long result to its end.
+  setCursorPosition(0);
+}
+
+void ResultPanel::followDecimals(int decimals) {
+  if (decimals == decimals_) return;
+  const int before = columns();
+  decimals_ = decimals;
+  if (columns() != before) updateGeometry();
+}
+
+int ResultPanel::widthFor(int columns) const {
+  ensurePolished();  // a style may set the font when it polishes; measure in that one
+  const int text = fixedTextWidth(*this, QString(columns, QLatin1Char('0')));
+  const QMargins margins = textMargins();
+  return text + 2 * kLineEditMargin + kCursorRoom + margins.left() + margins.right();
+}
+
+QSize ResultPanel::sizeHint() const {
+  return {widthFor(columns()), QLineEdit::sizeHint().height()};
+}
+
+QSize ResultPanel::minimumSizeHint() const { return sizeHint(); }
+
+QRect ResultPanel::textArea() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  const QMargins margins = textMargins();
+  return contents.adjusted(kLineEditMargin + margins.left(), 0, -kLineEditMargin - margins.right(),
+                           0);
+}
+
+bool ResultPanel::cut() const {
+  const qreal wide = QFontMetricsF(font()).horizontalAdvance(text());
+  return std::ceil(wide) + kCursorRoom > textArea().width();
+}
+
+void ResultPanel::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  const QPalette& colours = palette();
+  if (hasFocus())
+    drawBevel(painter, rect(), colours.color(QPalette::Highlight),
+              colours.color(QPalette::Highlight));
+  else
+    drawBevel(painter, rect(), bevelShadow(*this), bevelLit(*this));
+  // Unfocused the panel shows the start of its text; where that is cut, say so. Focused, the
+  // user is scrolling through it and the cursor shows where they are.
+  if (hasFocus() || !cut()) return;
+  const QRect area = textArea();
+  const QFontMetrics metrics(font());
+  const int markWidth = metrics.horizontalAdvance(kCutMark) + kLineEditMargin;
+  const QRect mark(area.right() + 1 - markWidth, 1, markWidth + kLineEditMargin - 1, height() - 2);
+  painter.fillRect(mark, colours.color(QPalette::Base));
+  painter.setPen(colours.color(QPalette::Text));
+  painter.drawText(mark, Qt::AlignRight | Qt::AlignVCenter, QString(kCutMark));
+}
+
+void ResultPanel::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Left for another control, the panel shows its start again, as it did before the click. A
+  // context menu or another window leaves the selection to copy from.
+  if (leavesControl(*event)) setCursorPosition(0);
+}
+
+void ResultPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLineEdit::mouseDoubleClickEvent(event);
+  // A word would stop at the point or the exponent's sign: a double click takes the number.
+  const QString shown = text();
+  qsizetype start = 0;
+  while (start < shown.size() && shown.at(start) == QLatin1Char(' ')) ++start;
+  setSelection(static_cast<int>(start), static_cast<int>(shown.size() - start));
+}
+
+void ResultPanel::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    // A new application palette reaches the widgets as a change of their own.
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+      applyColours();
+      break;
+    case QEvent::FontChange:
+      updateGeometry();
+      break;
+    default:
+      break;
+  }
+  QLineEdit::changeEvent(event);
+}
+
+void fitResultPanels(QWidget& root, int decimals) {
+  for (ResultPanel* panel : root.findChildren<ResultPanel*>()) panel->followDecimals(decimals);
+}
+
+namespace {
+
+// The error panel to a screen reader: static text named "Error message" whose text (and value)
+// is the message it shows, empty while blank. QLabel's own interface gives the name and hides
+// the text once a name is set.
+class ErrorPanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit ErrorPanelAccessible(ErrorPanelLabel* panel)
+      : QAccessibleWidget(panel, QAccessible::StaticText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return shown();
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State now = QAccessibleWidget::state();
+    now.readOnly = true;
+    return now;
+  }
+
+  // The text interface: the whole message, nothing selectable.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    return shown().mid(start, std::max(0, end - start));
+  }
+  int characterCount() const override { return static_cast<int>(shown().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  QString shown() const { return static_cast<const ErrorPanelLabel*>(object())->text(); }
+};
+
+QAccessibleInterface* panelAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(ErrorPanelLabel::staticMetaObject.className()) &&
+      object != nullptr && object->isWidgetType())
+    return new ErrorPanelAccessible(static_cast<ErrorPanelLabel*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+ErrorPanelLabel::ErrorPanelLabel(QWidget* parent, const char* name) : PlainLabel(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(panelAccessible);
+    return true;
+  }();
+  (void)installed;
+  setObjectName(QLatin1String(name));
+  setAccessibleName(QStringLiteral("Error message"));
+  setToolTip(QStringLiteral("Error Message Panel"));
+  // The bevel is drawn only while a message shows; its room is kept, so nothing moves.
+  setFrameStyle(QFrame::NoFrame);
+  setContentsMargins(1, 1, 1, 1);
+  setMargin(2);
+  setAlignment(Qt::AlignCenter);
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  applyColours();
+}
+
+void ErrorPanelLabel::applyColours() {
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, errorColour(*this));
+  if (colours != palette()) setPalette(colours);
+}
+
+void ErrorPanelLabel::showMessage(const QString& message) {
+  if (message == text()) return;
+  const QString before = text();
+  setText(message);
+  update();  // the bevel comes and goes with the message
+  QAccessibleTextUpdateEvent changed(this, 0, before, message);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void ErrorPanelLabel::paintEvent(QPaintEvent* event) {
+  PlainLabel::paintEvent(event);
+  if (text().isEmpty()) return;
+  QPainter painter(this);
+  drawBevel(painter, rect(), bevelLit(*this), bevelShadow(*this));
+}
+
+void ErrorPanelLabel::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    // A new application palette reaches the widgets as a change of their own.
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+      applyColours();
+      break;
+    case QEvent::FontChange:
+      messageWidth_ = -1;
+      break;
+    default:
+      break;
+  }
+  PlainLabel::changeEvent(event);
+}
+
+QSize ErrorPanelLabel::minimumSizeHint() const {
+  ensurePolished();  // a style may set the font when it polishes; measure in that one
+  if (messageWidth_ < 0)
+    messageWidth_ =
+        fixedTextWidth(*this, QStringLiteral("Math Error")) + 2 * fontMetrics().averageCharWidth();
+  // Wide enough for "Math Error" whatever shows; a longer message widens it (the text's hint).
+  const QSize text = PlainLabel::minimumSizeHint();
+  const QMargins around = contentsMargins();
+  const int frame = 2 * margin() + around.left() + around.right();
+  return {std::max(text.width(), messageWidth_ + frame),
+          std::max(text.height(), fontMetrics().height() + frame) + 4};
+}
+
+QSize ErrorPanelLabel::sizeHint() const { return minimumSizeHint(); }
+
+}  // namespace sparvik

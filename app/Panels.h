@@ -1,0 +1,85 @@
+// The pages' result panels and error panels.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+#include "app/Widgets.h"
+
+class QFocusEvent;
+class QMouseEvent;
+class QPaintEvent;
+
+namespace sparvik {
+
+// How many characters a result panel holds: the page's own width, and never less than the text
+// a result takes with `decimals` decimals when it is up to four digits before the point with a
+// sign (so every value up to 9999 shows whole, the sentinel included). Results are padded to
+// ten characters, so no panel holds fewer.
+int resultColumns(int pageColumns, int decimals);
+
+// A result panel: white and lowered, left-justified, fixed-pitch, read-only. Its width follows
+// the decimal places, never its text, so writing a result never moves the page. A text longer
+// than the panel is kept whole: it scrolls in the panel, copies whole, and shows a mark at the
+// right edge where it is cut. It is not in the tab order, but a click selects in it and Ctrl+C
+// or its context menu copies; screen readers read its text.
+class ResultPanel : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  ResultPanel(QWidget* parent, const char* name, const QString& accessibleName, int pageColumns);
+
+  // Shows a result from its start, as a left-justified panel does.
+  void showResult(const QString& text);
+  // The width for results with that many decimals.
+  void followDecimals(int decimals);
+  int columns() const { return resultColumns(pageColumns_, decimals_); }
+  // The width of the page's own panels, for the edits that share their columns.
+  int pageWidth() const { return widthFor(pageColumns_); }
+  // More text than the panel shows: it scrolls, and the mark shows while it is not focused.
+  bool cut() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  int widthFor(int columns) const;
+  QRect textArea() const;
+  void applyColours();
+
+  int pageColumns_;
+  int decimals_;
+};
+
+// Makes every result panel under `root` follow a new number of decimal places.
+void fitResultPanels(QWidget& root, int decimals);
+
+// The error panel: the message in red, on a raised panel while it shows; blank, it is flat and
+// unseen. Sized for "Math Error" so the page does not move when the message comes and goes.
+// Screen readers read the message it shows, or nothing.
+class ErrorPanelLabel : public PlainLabel {
+  Q_OBJECT
+
+ public:
+  ErrorPanelLabel(QWidget* parent, const char* name);
+  // Shows a message, or blanks the panel for an empty one.
+  void showMessage(const QString& text);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyColours();
+  mutable int messageWidth_ = -1;  // measured on first need per font
+};
+
+}  // namespace sparvik

@@ -1,0 +1,268 @@
+// The result grid as a person meets it: panels of a page alike and aligned, sized by the decimal
+// places and never by what they show, legible in a light and a dark palette.
+#include <QApplication>
+#include <QImage>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <map>
+
+#include "app/Looks.h"
+#include "app/Panels.h"
+#include "gui_window_fixture.h"
+
+namespace sparvik::window_test {
+namespace {
+
+TEST(ResultColumns, FollowTheDecimalsAboveThePageWidth) {
+  struct Case {
+    int page;
+    int decimals;
+    int columns;
+  };
+  const Case cases[] = {
+      {10, 0, 10},  {10, 3, 10},  {10, 4, 10},   // up to four decimals fit the ten characters
+      {10, 5, 11},  {10, 18, 24}, {10, 25, 24},  // more than 18 count as 18
+      {10, -1, 10},                              // the two-digit scientific form
+      {13, 3, 13},  {13, 12, 18}, {19, 3, 19},  {19, 18, 24},
+  };
+  for (const Case& row : cases)
+    EXPECT_EQ(resultColumns(row.page, row.decimals), row.columns)
+        << row.page << " columns, " << row.decimals << " decimals";
+}
+
+const char* const kPages[] = {"ReturnLossView", "MismatchView", "LogLinView"};
+
+// The result panels of a page, by name.
+std::map<std::string, ResultPanel*> panelsOf(TReflect& reflect, int page) {
+  std::map<std::string, ResultPanel*> panels;
+  for (ResultPanel* panel : reflect.TabbedNotebook1->widget(page)->findChildren<ResultPanel*>())
+    panels[panel->objectName().toStdString()] = panel;
+  return panels;
+}
+
+// Every control of every computing page where it stands, and the window's size.
+struct Geometry {
+  QSize window;
+  std::map<std::string, QRect> controls;
+  bool operator==(const Geometry&) const = default;
+};
+
+Geometry measure(TReflect& reflect) {
+  Geometry now{reflect.size(), {}};
+  for (int page = 0; page < 3; ++page)
+    for (QWidget* control :
+         reflect.TabbedNotebook1->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      now.controls[control->objectName().toStdString()] = control->geometry();
+  return now;
+}
+
+void settle(TReflect& reflect) {
+  for (int page = 0; page < 4; ++page) {
+    reflect.setPageIndex(page);
+    QCoreApplication::processEvents();
+  }
+  reflect.setPageIndex(0);
+  QCoreApplication::processEvents();
+}
+
+using WindowGrid = WindowTest;
+
+TEST_F(WindowGrid, PanelsOfAPageAreAlikeAlignedAndWideEnoughForTheDecimals) {
+  for (int decimals : {0, 3, 18}) {
+    writeFile(SettingsFilePath(), "[Options]\nDecimalPlaces=" + std::to_string(decimals) + "\n");
+    TReflect& reflect = openShown();
+    settle(reflect);
+    int pageWidth[3] = {};
+    for (int page = 0; page < 3; ++page) {
+      const auto panels = panelsOf(reflect, page);
+      ASSERT_FALSE(panels.empty()) << kPages[page];
+      const ResultPanel* first = panels.begin()->second;
+      pageWidth[page] = first->width();
+      const QFontMetrics metrics(first->font());
+      for (const auto& [name, panel] : panels) {
+        EXPECT_EQ(panel->size(), first->size()) << name << " at " << decimals;
+        // Room for every character of a result with these decimals, up to 9999.
+        EXPECT_GE(panel->width(), metrics.horizontalAdvance(QString(panel->columns(), '0')))
+            << name;
+        EXPECT_GE(panel->columns(), decimals >= 3 ? std::min(decimals, 18) + 6 : 10) << name;
+        // The start-up results all show whole.
+        EXPECT_FALSE(panel->cut()) << name << " '" << panel->text().toStdString() << "'";
+      }
+    }
+    // The form's 90, 120 and 170 pixels, in characters of the panels' font, until the decimals
+    // need more.
+    if (decimals <= 3) {
+      EXPECT_LT(pageWidth[0], pageWidth[1]);
+      EXPECT_LT(pageWidth[1], pageWidth[2]);
+    }
+    // Panels of one column share their left edge, panels of one row their top.
+    const std::vector<std::vector<const char*>> columns = {
+        {"Ret_Loss", "Mis_Loss", "Ref_Coef", "SWR_Nom"},
+        {"RL_low", "ML_Low", "RC_Low", "SWR_Low"},
+        {"RL_Upr", "ML_Upr", "RC_Upr", "SWR_Upr"},
+        {"MaxSWRText", "MaxPhaseText", "MaxMisLowText"},
+        {"dB_Box", "dBu_Box", "PwrRatio_box", "VoltRatio_box"}};
+    for (const auto& column : columns)
+      for (const char* name : column)
+        EXPECT_EQ(find<QWidget>(name)->x(), find<QWidget>(column.front())->x()) << name;
+    for (const char* name : {"RL_low", "RL_Upr"})
+      EXPECT_EQ(find<QWidget>(name)->y(), find<QWidget>("Ret_Loss")->y()) << name;
+    EXPECT_EQ(find<QWidget>("MaxMisUprText")->y(), find<QWidget>("MaxMisLowText")->y());
+    window.reset();
+  }
+}
+
+TEST_F(WindowGrid, TheDecimalsCommandResizesThePanelsAndNothingElseDoes) {
+  TReflect& reflect = openShown();
+  settle(reflect);
+  const int narrow = find<QWidget>("Ret_Loss")->width();
+  int asked = 18;
+  modal.onDialog = [&asked](QDialog&) {
+    DecimalPlaces = static_cast<std::int16_t>(asked);
+    return int{QDialog::Accepted};
+  };
+  reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
+  QCoreApplication::processEvents();
+  const int wide = find<QWidget>("Ret_Loss")->width();
+  EXPECT_GT(wide, narrow);
+  for (const auto& [name, panel] : panelsOf(reflect, 0)) EXPECT_EQ(panel->width(), wide) << name;
+  asked = 3;
+  reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(find<QWidget>("Ret_Loss")->width(), narrow);
+}
+
+// Results that grow long, from a reflection coefficient near 1 to levels in scientific form,
+// faults and no numbers: nothing on any page moves and the window keeps its size.
+TEST_F(WindowGrid, TypingNeverMovesAControlOrResizesTheWindow) {
+  writeFile(SettingsFilePath(), "[Options]\nDecimalPlaces=18\n");
+  TReflect& reflect = openShown();
+  settle(reflect);
+  const Geometry before = measure(reflect);
+  choose("ParmChoice", 1);
+  struct Typed {
+    int page;
+    const char* edit;
+    const char* text;
+  };
+  const Typed typed[] = {
+      {0, "InputNum", "0.999999999"}, {0, "CouplerDirect", "80"},  {0, "InputNum", "1"},
+      {0, "InputNum", "abc"},         {0, "InputNum", "0.5"},      {1, "Mis1Input", "0.99999"},
+      {1, "Mis1Input", "x"},          {2, "LogLinInput", "1e300"}, {2, "LogLinInput", "0.5"},
+      {2, "LogLinInput", "-1e300"},   {2, "LogLinInput", "1e300"}};
+  for (const Typed& row : typed) {
+    reflect.setPageIndex(row.page);
+    typeInto(row.edit, QString::fromLatin1(row.text));
+    if (row.page == 2) choose("InputUnits", 6);  // watts: the levels run to 26 characters
+    QCoreApplication::processEvents();
+    EXPECT_EQ(measure(reflect), before) << row.edit << " '" << row.text << "'";
+  }
+  // The long ones are cut with a mark, yet kept whole.
+  auto* watts = find<ResultPanel>("PwrRatio_box");
+  EXPECT_TRUE(watts->cut());
+  EXPECT_EQ(watts->text().toStdString(), reflect.logLin().PwrRatio_box);
+  EXPECT_TRUE(modal.errors.empty());
+}
+
+// What a panel's picture shows at a point.
+QColor pixelOf(QWidget& widget, int x, int y) {
+  const QImage picture = widget.grab().toImage();
+  return picture.pixelColor(x * picture.width() / widget.width(),
+                            y * picture.height() / widget.height());
+}
+
+TEST_F(WindowGrid, ThePanelsBevelIsClosedAndABlankErrorPanelIsFlat) {
+  TReflect& reflect = openShown();
+  settle(reflect);
+  auto* panel = find<QWidget>("Mis_Loss");
+  const QColor window = reflect.palette().color(QPalette::Window);
+  const int w = panel->width();
+  const int h = panel->height();
+  // Every edge stands off both the window and the panel's white inside.
+  for (QPoint edge :
+       {QPoint(0, h / 2), QPoint(w / 2, 0), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)}) {
+    const QColor seen = pixelOf(*panel, edge.x(), edge.y());
+    EXPECT_GT(contrastRatio(seen, Qt::white), 1.3) << edge.x() << "," << edge.y();
+    EXPECT_GT(contrastRatio(seen, window), 1.1) << edge.x() << "," << edge.y();
+  }
+  // Lowered: the top edge is darker than the bottom one.
+  EXPECT_LT(pixelOf(*panel, w / 2, 0).lightness(), pixelOf(*panel, w / 2, h - 1).lightness());
+
+  auto* error = find<QWidget>("Refl0Err");
+  const QImage blank = error->grab().toImage();
+  const QColor background = blank.pixelColor(blank.width() / 2, blank.height() / 2);
+  for (int x = 0; x < blank.width(); ++x)
+    for (int y : {0, blank.height() - 1}) ASSERT_EQ(blank.pixelColor(x, y), background) << x;
+  typeInto("InputNum", "abc");
+  ASSERT_EQ(text("Refl0Err"), "Math Error");
+  const QImage shown = error->grab().toImage();
+  EXPECT_NE(shown.pixelColor(shown.width() / 2, shown.height() - 1), background);
+}
+
+// A palette built as a dark desktop theme brings it.
+QPalette darkTestPalette() {
+  QPalette dark(QColor(53, 53, 53));
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Button, QColor(53, 53, 53));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  return dark;
+}
+
+class WindowPalette : public WindowTest {
+ protected:
+  void TearDown() override {
+    WindowTest::TearDown();
+    QApplication::setPalette(saved_);
+  }
+  QPalette saved_ = QApplication::palette();
+};
+
+struct Colours {
+  QColor window, title, panelText, panelBase, error;
+};
+
+Colours seen(TReflect& reflect) {
+  auto* title = reflect.findChild<QLabel*>(QStringLiteral("Label5"));
+  auto* panel = reflect.findChild<QLineEdit*>(QStringLiteral("Ret_Loss"));
+  auto* error = reflect.findChild<QLabel*>(QStringLiteral("Refl0Err"));
+  return {title->palette().color(QPalette::Window), title->palette().color(QPalette::WindowText),
+          panel->palette().color(QPalette::Text), panel->palette().color(QPalette::Base),
+          error->palette().color(QPalette::WindowText)};
+}
+
+TEST_F(WindowPalette, TheFormsColoursOnALightPaletteAndLegibleOnesOnADarkOne) {
+  Colours light = seen(open());
+  EXPECT_EQ(light.title, QColor(Qt::black));
+  EXPECT_EQ(light.panelBase, QColor(Qt::white));
+  EXPECT_EQ(light.panelText, QColor(Qt::black));
+  EXPECT_EQ(light.error, QColor(Qt::red));
+  window.reset();
+
+  QApplication::setPalette(darkTestPalette());
+  const Colours dark = seen(open());
+  EXPECT_EQ(dark.title, QColor(230, 230, 230));
+  EXPECT_EQ(dark.panelBase, QColor(35, 35, 35));
+  EXPECT_GE(contrastRatio(dark.title, dark.window), kLegibleContrast);
+  EXPECT_GE(contrastRatio(dark.panelText, dark.panelBase), kLegibleContrast);
+  EXPECT_GE(contrastRatio(dark.error, dark.window), kLegibleContrast);
+  EXPECT_GT(dark.error.red(), dark.error.green());  // still a red
+  // The bevel stands off the dark window on both sides.
+  auto* panel = window->findChild<QWidget*>(QStringLiteral("Ret_Loss"));
+  EXPECT_GT(contrastRatio(bevelShadow(*panel), dark.window), 1.3);
+  EXPECT_GT(contrastRatio(bevelLit(*panel), dark.window), 1.3);
+  EXPECT_GT(contrastRatio(bevelLit(*panel), dark.panelBase), 1.3);
+
+  // A palette changed while the window is open is followed too.
+  QApplication::setPalette(saved_);
+  QCoreApplication::processEvents();  // the widgets learn of it from posted events
+  light = seen(*window);
+  EXPECT_EQ(light.title, QColor(Qt::black));
+  EXPECT_EQ(light.panelBase, QColor(Qt::white));
+  EXPECT_EQ(light.error, QColor(Qt::red));
+}
+
+}  // namespace
+}  // namespace sparvik::window_test

@@ -1,0 +1,309 @@
+// The keyboard, the clipboard and screen readers: where the focus goes, what enters an edit,
+// how a result is copied and what an assistive tool reads.
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/EditInput.h"
+#include "app/Panels.h"
+#include "gui_window_fixture.h"
+
+namespace sparvik::window_test {
+namespace {
+
+TEST(CleanInserted, DropsTheEndingLineBreakAndControlCharacters) {
+  struct Case {
+    const char* name;
+    QString text;
+    int cursor;  // just after what was put in
+    QString kept;
+    int keptCursor;
+  };
+  const QString formFeeds(201, QLatin1Char('\f'));
+  const Case cases[] = {
+      {"a cell", "1.5\n", 4, "1.5", 3},
+      {"a cell from Windows", "1.5\r\n", 5, "1.5", 3},
+      {"an old Mac's", "1.5\r", 4, "1.5", 3},
+      {"only one line break goes", "1.5\n\n", 5, "1.5 ", 4},
+      {"two values stay apart", "1\n2", 3, "1 2", 3},
+      {"a tab too", "1\t2", 3, "1 2", 3},
+      {"pasted in the middle", "21.5\n3", 5, "21.53", 4},
+      {"form feeds", "\f1.5\f", 5, "1.5", 3},
+      {"two hundred and one form feeds", formFeeds, 201, "", 0},
+      {"other control characters",
+       QString::fromUtf8("1\x01.\x1b"
+                         "5\x7f"),
+       6, "1.5", 3},
+      {"before the cursor only", "\f1.5\f9", 5, "1.59", 3},
+      {"a decimal comma stays", "1,5", 3, "1,5", 3},
+      {"blanks stay", " 1.5 ", 5, " 1.5 ", 5},
+      {"nothing", "", 0, "", 0},
+  };
+  for (const Case& row : cases) {
+    QString text = row.text;
+    int cursor = row.cursor;
+    cleanInserted(text, cursor);
+    EXPECT_EQ(text, row.kept) << row.name;
+    EXPECT_EQ(cursor, row.keptCursor) << row.name;
+  }
+}
+
+using WindowKeyboard = WindowTest;
+
+const char* const kFirstInputs[] = {"InputNum", "Mis1Input", "LogLinInput", "ConstantsList"};
+
+TEST_F(WindowKeyboard, StartsInTheFirstInputAndTypingThereComputes) {
+  openShown();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "InputNum");
+  // Typed over at once: the start-up text is selected.
+  QTest::keyClicks(QApplication::focusWidget(), "5");
+  EXPECT_EQ(findEdit("InputNum")->text(), "5");
+  EXPECT_EQ(text("Mis_Loss"), "     5.000");
+}
+
+TEST_F(WindowKeyboard, EveryWayOfTurningAPageLeavesTheFocusInItsFirstInputAndComputesNothing) {
+  TReflect& reflect = openShown();
+  const std::string shown = text("Ret_Loss") + text("MaxSWRText") + text("dB_Box");
+  DecimalPlaces = 0;  // a recompute would show at once
+  QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
+  struct Turn {
+    const char* how;
+    std::function<void(int)> turn;
+  };
+  const Turn turns[] = {
+      {"tab click",
+       [tabs](int page) {
+         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+       }},
+      {"menu command",
+       [&reflect](int page) {
+         const char* items[] = {"Reflectometer1", "MismatchErrorLimits1", "LogLinear1",
+                                "Constants1"};
+         reflect.findChild<QAction*>(QLatin1String(items[page]))->trigger();
+       }},
+      {"Ctrl+Tab",
+       [&reflect](int page) {
+         while (reflect.PageIndex() != page)
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+       }},
+  };
+  for (const Turn& how : turns)
+    for (int page : {1, 2, 3, 0, 2, 0}) {
+      how.turn(page);
+      ASSERT_EQ(reflect.PageIndex(), page) << how.how;
+      ASSERT_NE(QApplication::focusWidget(), nullptr) << how.how << " " << page;
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), kFirstInputs[page])
+          << how.how << " to " << page;
+      EXPECT_EQ(text("Ret_Loss"), shown.substr(0, 10)) << how.how << " to " << page;
+    }
+  EXPECT_EQ(text("Ret_Loss") + text("MaxSWRText") + text("dB_Box"), shown);
+  EXPECT_TRUE(modal.errors.empty());
+}
+
+// The enter event is the focus coming from another control; the window getting the focus back
+// from a dialog, a message box or a menu is none, or a faulting text would report forever.
+TEST_F(WindowKeyboard, EnteringTheInputFromAnotherControlComputesAndReturnDoesNot) {
+  TReflect& reflect = openShown();
+  QLineEdit* input = findEdit("InputNum");
+  struct Case {
+    Qt::FocusReason reason;
+    bool computes;
+  };
+  const Case cases[] = {{Qt::TabFocusReason, true},    {Qt::BacktabFocusReason, true},
+                        {Qt::MouseFocusReason, true},  {Qt::ShortcutFocusReason, true},
+                        {Qt::OtherFocusReason, true},  {Qt::ActiveWindowFocusReason, false},
+                        {Qt::PopupFocusReason, false}, {Qt::MenuBarFocusReason, false}};
+  for (const Case& row : cases) {
+    DecimalPlaces = 3;
+    reflect.InputNumChange();
+    DecimalPlaces = 0;
+    QFocusEvent in(QEvent::FocusIn, row.reason);
+    QApplication::sendEvent(input, &in);
+    EXPECT_EQ(text("Ret_Loss") == "         7", row.computes) << "reason " << row.reason;
+  }
+  // Really moved there: back from the list, and by a click from the other edit.
+  for (auto move : {std::function<void()>([&] {
+                      findCombo("ParmChoice")->setFocus(Qt::TabFocusReason);
+                      QTest::keyClick(findCombo("ParmChoice"), Qt::Key_Backtab);
+                    }),
+                    std::function<void()>([&] {
+                      findEdit("CouplerDirect")->setFocus(Qt::TabFocusReason);
+                      DecimalPlaces = 3;
+                      reflect.InputNumChange();
+                      DecimalPlaces = 0;
+                      QTest::mouseClick(input, Qt::LeftButton);
+                    })}) {
+    DecimalPlaces = 3;
+    reflect.InputNumChange();
+    DecimalPlaces = 0;
+    move();
+    ASSERT_TRUE(input->hasFocus());
+    EXPECT_EQ(text("Ret_Loss"), "         7");
+  }
+  // Return in the edit computes nothing, and a faulting text reports once, not per press.
+  DecimalPlaces = 3;
+  reflect.InputNumChange();
+  DecimalPlaces = 0;
+  QTest::keyClick(input, Qt::Key_Return);
+  EXPECT_EQ(text("Ret_Loss"), "     6.502");
+  input->setText(QStringLiteral("1E400"));
+  ASSERT_EQ(modal.errors.size(), 1u);
+  for (int press = 0; press < 3; ++press) QTest::keyClick(input, Qt::Key_Return);
+  EXPECT_EQ(modal.errors.size(), 1u);
+}
+
+TEST_F(WindowKeyboard, TheKeypadsDecimalKeyTypesAPointInEveryLayout) {
+  openShown();
+  struct Key {
+    const char* layout;
+    Qt::Key key;
+    const char* text;
+  };
+  const Key keys[] = {{"English", Qt::Key_Period, "."},
+                      {"German", Qt::Key_Comma, ","},
+                      {"German, as a period key", Qt::Key_Period, ","},
+                      {"Arabic", Qt::Key_unknown, "\xd9\xab"}};
+  for (const Key& row : keys) {
+    QLineEdit* input = findEdit("InputNum");
+    input->setText(QStringLiteral("1"));
+    input->end(false);
+    QTest::sendKeyEvent(QTest::Click, input, row.key, QString::fromUtf8(row.text),
+                        Qt::KeypadModifier);
+    QTest::keyClick(input, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(input->text(), "1.5") << row.layout;
+    EXPECT_EQ(text("Mis_Loss"), "     1.500") << row.layout;
+  }
+  // The main keyboard's comma is a comma, and no number.
+  typeInto("InputNum", "1,5");
+  EXPECT_EQ(findEdit("InputNum")->text(), "1,5");
+  EXPECT_EQ(text("Refl0Err"), "Math Error");
+}
+
+TEST_F(WindowKeyboard, PastingDropsTheEndingLineBreakAndControlCharacters) {
+  openShown();
+  struct Case {
+    QString clipboard;
+    const char* kept;
+    const char* error;
+  };
+  const Case cases[] = {{"2.5\n", "2.5", ""},
+                        {"2.5\r\n", "2.5", ""},
+                        {QString(201, QLatin1Char('\f')) + "2.5", "2.5", ""},
+                        {"2\n5", "2 5", "Math Error"},
+                        {"2.5\n\n", "2.5 ", "Math Error"}};
+  for (const Case& row : cases) {
+    for (const char* name : {"InputNum", "Mis1Input", "LogLinInput"}) {
+      QLineEdit* edit = findEdit(name);
+      edit->setText(QStringLiteral("9"));
+      edit->selectAll();
+      QGuiApplication::clipboard()->setText(row.clipboard);
+      edit->paste();
+      EXPECT_EQ(edit->text().toStdString(), row.kept) << name;
+    }
+    EXPECT_EQ(text("Refl0Err"), row.error) << row.kept;
+    if (*row.error == '\0') {
+      EXPECT_EQ(text("Mis_Loss"), "     2.500");
+    }
+  }
+  // Nor can one be typed.
+  QLineEdit* input = findEdit("InputNum");
+  input->setText(QStringLiteral("1"));
+  input->end(false);
+  for (const char* control : {"\f", "\x1b", "\x7f"})
+    QTest::sendKeyEvent(QTest::Click, input, Qt::Key_unknown, QString::fromLatin1(control),
+                        Qt::NoModifier);
+  EXPECT_EQ(input->text(), "1");
+}
+
+// Every result panel, outside the tab order, can be selected and copied.
+TEST_F(WindowKeyboard, AResultIsCopiedByMouseKeyboardAndContextMenuOutsideTheTabOrder) {
+  TReflect& reflect = openShown();
+  for (int page = 0; page < 3; ++page) {
+    reflect.setPageIndex(page);
+    QWidget* start = QApplication::focusWidget();
+    for (int press = 0; press < 40; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(qobject_cast<ResultPanel*>(QApplication::focusWidget()), nullptr) << page;
+      if (QApplication::focusWidget() == start) break;
+    }
+  }
+  reflect.setPageIndex(0);
+  for (const char* name : {"Ret_Loss", "SWR_Upr"}) {
+    auto* panel = find<ResultPanel>(name);
+    QGuiApplication::clipboard()->clear();
+    // A double click selects the number; Ctrl+C copies it.
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, panel->rect().center());
+    ASSERT_TRUE(panel->hasFocus()) << name;
+    EXPECT_EQ(panel->selectedText(), panel->text().trimmed()) << name;
+    QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), panel->text().trimmed()) << name;
+    // The context menu copies what is selected, the blanks too.
+    QGuiApplication::clipboard()->clear();
+    panel->selectAll();
+    std::unique_ptr<QMenu> menu(panel->createStandardContextMenu());
+    QAction* copy = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().remove('&').startsWith("Copy")) copy = action;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), panel->text()) << name;
+    // Nothing can be typed into it.
+    const QString shown = panel->text();
+    QTest::keyClicks(panel, "12");
+    EXPECT_EQ(panel->text(), shown) << name;
+  }
+  EXPECT_EQ(text("Ret_Loss"), reflect.returnLoss().Ret_Loss);
+}
+
+TEST_F(WindowKeyboard, AScreenReaderReadsEveryResultTheErrorPanelAndTheListsLabels) {
+  TReflect& reflect = open();
+  for (int page = 0; page < 3; ++page)
+    for (ResultPanel* panel : reflect.TabbedNotebook1->widget(page)->findChildren<ResultPanel*>()) {
+      QAccessibleInterface* read = QAccessible::queryAccessibleInterface(panel);
+      ASSERT_NE(read, nullptr);
+      const std::string name = panel->objectName().toStdString();
+      EXPECT_EQ(read->text(QAccessible::Name), panel->accessibleName()) << name;
+      EXPECT_EQ(read->text(QAccessible::Value), panel->text()) << name;
+      QAccessibleTextInterface* text = read->textInterface();
+      ASSERT_NE(text, nullptr) << name;
+      EXPECT_EQ(text->text(0, text->characterCount()), panel->text()) << name;
+      EXPECT_TRUE(read->state().readOnly) << name;
+    }
+  // The result read is the one shown, also after a change.
+  typeInto("InputNum", "3");
+  QAccessibleInterface* mismatch = QAccessible::queryAccessibleInterface(find<QWidget>("Mis_Loss"));
+  EXPECT_EQ(mismatch->textInterface()->text(0, 10), "     3.000");
+
+  for (const char* name : {"Refl0Err", "Refl1Err", "Refl2Err"}) {
+    QAccessibleInterface* error = QAccessible::queryAccessibleInterface(find<QWidget>(name));
+    ASSERT_NE(error, nullptr) << name;
+    EXPECT_EQ(error->text(QAccessible::Name), "Error message") << name;
+    EXPECT_EQ(error->text(QAccessible::Value), "") << name;
+    ASSERT_NE(error->textInterface(), nullptr) << name;
+    EXPECT_EQ(error->textInterface()->characterCount(), 0) << name;
+  }
+  typeInto("InputNum", "abc");
+  QAccessibleInterface* error = QAccessible::queryAccessibleInterface(find<QWidget>("Refl0Err"));
+  EXPECT_EQ(error->text(QAccessible::Value), "Math Error");
+  EXPECT_EQ(error->textInterface()->text(0, error->textInterface()->characterCount()),
+            "Math Error");
+
+  // Each list is labelled by the unit label beside it.
+  const std::pair<const char*, const char*> labelled[] = {
+      {"ParmChoice", "InputUnit"}, {"ParmChoice2", "MLUnit2"}, {"InputUnits", "LLUnit"}};
+  for (const auto& [list, label] : labelled) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(find<QWidget>(list));
+    const auto labels = read->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1) << list;
+    EXPECT_EQ(labels.front().first->object(), find<QWidget>(label)) << list;
+  }
+}
+
+}  // namespace
+}  // namespace sparvik::window_test
