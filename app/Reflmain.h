@@ -82,8 +82,6 @@ class TReflect : public QMainWindow, public PrintSource {
   void closeEvent(QCloseEvent* event) override;
   // The focus to the first input of the page shown.
   void focusFirstInput();
-  // The focus to the first input of the page shown.
-  void focusFirstInput();
   void showEvent(QShowEvent* event) override;
   void centre();
   bool centred_ = false;
