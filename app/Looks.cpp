@@ -1,6 +1,7 @@
 #include "app/Looks.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -41,6 +42,10 @@ QColor legibleOn(const QColor& text, const QColor& behind) {
 bool darkPalette(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() <
          palette.color(QPalette::WindowText).lightness();
+}
+
+bool coloursMayChange(const QEvent& event) {
+  return event.type() == QEvent::PaletteChange || event.type() == QEvent::StyleChange;
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+class QEvent;
 class QPalette;
 class QWidget;
 
@@ -12,6 +13,10 @@ namespace sparvik {
 
 // Light text on a dark window: a dark theme, or a dark palette a user chose.
 bool darkPalette(const QPalette& palette);
+
+// Whether the colours above may have changed for a widget getting this event: a new application
+// palette reaches the widgets as a palette change of their own, a new style may bring one.
+bool coloursMayChange(const QEvent& event);
 
 // The contrast ratio of two colours, 1 to 21, as the usual legibility guidelines count it.
 double contrastRatio(const QColor& a, const QColor& b);

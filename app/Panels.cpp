@@ -155,18 +155,8 @@ void ResultPanel::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ResultPanel::changeEvent(QEvent* event) {
-  switch (event->type()) {
-    // A new application palette reaches the widgets as a change of their own.
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-      applyColours();
-      break;
-    case QEvent::FontChange:
-      updateGeometry();
-      break;
-    default:
-      break;
-  }
+  if (coloursMayChange(*event)) applyColours();
+  if (event->type() == QEvent::FontChange) updateGeometry();
   QLineEdit::changeEvent(event);
 }
 
@@ -276,18 +266,8 @@ void ErrorPanelLabel::paintEvent(QPaintEvent* event) {
 }
 
 void ErrorPanelLabel::changeEvent(QEvent* event) {
-  switch (event->type()) {
-    // A new application palette reaches the widgets as a change of their own.
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-      applyColours();
-      break;
-    case QEvent::FontChange:
-      messageWidth_ = -1;
-      break;
-    default:
-      break;
-  }
+  if (coloursMayChange(*event)) applyColours();
+  if (event->type() == QEvent::FontChange) messageWidth_ = -1;
   PlainLabel::changeEvent(event);
 }
 

@@ -177,9 +177,7 @@ void TitleLabel::applyColours() {
 }
 
 void TitleLabel::changeEvent(QEvent* event) {
-  // A new application palette reaches the widgets as a change of their own.
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-    applyColours();
+  if (coloursMayChange(*event)) applyColours();
   PlainLabel::changeEvent(event);
 }
 
