@@ -1,7 +1,6 @@
 #include "app/Panels.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/LabelAccessible.h"
 #include "app/Looks.h"
 #include "settings/Settings.h"
 
@@ -30,13 +30,14 @@ const QChar kCutMark(0x2026);       // the horizontal ellipsis
 // bottom and right ones lit; raised, the other way round.
 void drawBevel(QPainter& painter, const QRect& rect, const QColor& topLeft,
                const QColor& bottomRight) {
-  const QRect& r = rect;
-  painter.setPen(topLeft);
-  painter.drawLine(r.topLeft(), r.topRight());
-  painter.drawLine(r.topLeft(), r.bottomLeft());
-  painter.setPen(bottomRight);
-  painter.drawLine(r.bottomLeft(), r.bottomRight());
-  painter.drawLine(r.topRight(), r.bottomRight());
+  // Filled rather than stroked: a line's pen lands between device pixels at a scale such as
+  // 1.5 and may leave an edge out.
+  const int w = rect.width();
+  const int h = rect.height();
+  painter.fillRect(QRect(rect.left(), rect.top(), w, 1), topLeft);
+  painter.fillRect(QRect(rect.left(), rect.top(), 1, h), topLeft);
+  painter.fillRect(QRect(rect.left(), rect.bottom(), w, 1), bottomRight);
+  painter.fillRect(QRect(rect.right(), rect.top(), 1, h), bottomRight);
 }
 
 }  // namespace
@@ -164,72 +165,8 @@ void fitResultPanels(QWidget& root, int decimals) {
   for (ResultPanel* panel : root.findChildren<ResultPanel*>()) panel->followDecimals(decimals);
 }
 
-namespace {
-
-// The error panel to a screen reader: static text named "Error message" whose text (and value)
-// is the message it shows, empty while blank. QLabel's own interface gives the name and hides
-// the text once a name is set.
-class ErrorPanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
- public:
-  explicit ErrorPanelAccessible(ErrorPanelLabel* panel)
-      : QAccessibleWidget(panel, QAccessible::StaticText) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) return shown();
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State now = QAccessibleWidget::state();
-    now.readOnly = true;
-    return now;
-  }
-
-  // The text interface: the whole message, nothing selectable.
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int start, int end) const override {
-    return shown().mid(start, std::max(0, end - start));
-  }
-  int characterCount() const override { return static_cast<int>(shown().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
- private:
-  QString shown() const { return static_cast<const ErrorPanelLabel*>(object())->text(); }
-};
-
-QAccessibleInterface* panelAccessible(const QString& className, QObject* object) {
-  if (className == QLatin1String(ErrorPanelLabel::staticMetaObject.className()) &&
-      object != nullptr && object->isWidgetType())
-    return new ErrorPanelAccessible(static_cast<ErrorPanelLabel*>(object));
-  return nullptr;
-}
-
-}  // namespace
-
 ErrorPanelLabel::ErrorPanelLabel(QWidget* parent, const char* name) : PlainLabel(parent) {
-  static const bool installed = [] {
-    QAccessible::installFactory(panelAccessible);
-    return true;
-  }();
-  (void)installed;
+  installLabelAccessibility();
   setObjectName(QLatin1String(name));
   setAccessibleName(QStringLiteral("Error message"));
   setToolTip(QStringLiteral("Error Message Panel"));
@@ -256,6 +193,8 @@ void ErrorPanelLabel::showMessage(const QString& message) {
   update();  // the bevel comes and goes with the message
   QAccessibleTextUpdateEvent changed(this, 0, before, message);
   QAccessible::updateAccessibility(&changed);
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
 }
 
 void ErrorPanelLabel::paintEvent(QPaintEvent* event) {

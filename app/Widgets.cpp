@@ -1,5 +1,6 @@
 #include "app/Widgets.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "app/EditInput.h"
+#include "app/LabelAccessible.h"
 #include "app/Looks.h"
 #include "app/Panels.h"
 
@@ -147,6 +149,7 @@ void PlainLabel::changeEvent(QEvent* event) {
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName) {
+  installLabelAccessibility();
   auto* label = new PlainLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
@@ -155,6 +158,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
 
 TitleLabel::TitleLabel(QWidget* parent, const char* name, const QString& text)
     : PlainLabel(text, parent) {
+  installLabelAccessibility();
   setObjectName(QLatin1String(name));
   setAccessibleName(text);
   setAlignment(Qt::AlignCenter);
@@ -298,8 +302,12 @@ void OutputBinding::show(const Row& row) {
     panel->showResult(text);
   else if (auto* error = qobject_cast<ErrorPanelLabel*>(row.widget))
     error->showMessage(text);
-  else
+  else {
     static_cast<QLabel*>(row.widget)->setText(text);
+    // A screen reader reads a named label's text with its name.
+    QAccessibleEvent named(row.widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+  }
 }
 
 }  // namespace sparvik

@@ -34,6 +34,8 @@ int fixedTextWidth(const QWidget& widget, const QString& text);
 // change. The pages have many labels, and their hints are most of what start-up measures.
 // Anything else (rich text, word wrap, a picture, a mnemonic) is left to QLabel.
 class PlainLabel : public QLabel {
+  Q_OBJECT
+
  public:
   using QLabel::QLabel;
   QSize sizeHint() const override;

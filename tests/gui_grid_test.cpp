@@ -164,11 +164,15 @@ TEST_F(WindowGrid, TypingNeverMovesAControlOrResizesTheWindow) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
-// What a panel's picture shows at a point.
+// What a panel's picture shows at a point, the last logical pixel being the last device one
+// at any scale.
 QColor pixelOf(QWidget& widget, int x, int y) {
   const QImage picture = widget.grab().toImage();
-  return picture.pixelColor(x * picture.width() / widget.width(),
-                            y * picture.height() / widget.height());
+  auto device = [](int at, int logical, int pixels) {
+    return at == logical - 1 ? pixels - 1 : at * pixels / logical;
+  };
+  return picture.pixelColor(device(x, widget.width(), picture.width()),
+                            device(y, widget.height(), picture.height()));
 }
 
 TEST_F(WindowGrid, ThePanelsBevelIsClosedAndABlankErrorPanelIsFlat) {

@@ -283,7 +283,7 @@ TEST_F(WindowKeyboard, AScreenReaderReadsEveryResultTheErrorPanelAndTheListsLabe
   for (const char* name : {"Refl0Err", "Refl1Err", "Refl2Err"}) {
     QAccessibleInterface* error = QAccessible::queryAccessibleInterface(find<QWidget>(name));
     ASSERT_NE(error, nullptr) << name;
-    EXPECT_EQ(error->text(QAccessible::Name), "Error message") << name;
+    EXPECT_EQ(error->text(QAccessible::Name), "Error message") << name;  // and nothing more
     EXPECT_EQ(error->text(QAccessible::Value), "") << name;
     ASSERT_NE(error->textInterface(), nullptr) << name;
     EXPECT_EQ(error->textInterface()->characterCount(), 0) << name;
@@ -291,8 +291,22 @@ TEST_F(WindowKeyboard, AScreenReaderReadsEveryResultTheErrorPanelAndTheListsLabe
   typeInto("InputNum", "abc");
   QAccessibleInterface* error = QAccessible::queryAccessibleInterface(find<QWidget>("Refl0Err"));
   EXPECT_EQ(error->text(QAccessible::Value), "Math Error");
+  EXPECT_EQ(error->text(QAccessible::Name), "Error message: Math Error");
   EXPECT_EQ(error->textInterface()->text(0, error->textInterface()->characterCount()),
             "Math Error");
+
+  // A unit says its unit, whatever the list chose; a label named by its text says it once.
+  const std::pair<const char*, const char*> read[] = {{"Label23", "Return Loss unit: dB"},
+                                                      {"Label32", "Standing Wave Ratio unit: : 1"},
+                                                      {"Label3", "Return Loss"},
+                                                      {"Label5", "Return Loss Calculator"},
+                                                      {"InputUnit", "Input unit: dB"},
+                                                      {"MLUnit2", "Second value unit: dB"},
+                                                      {"dBu_box_label", "Second level name"}};
+  for (const auto& [label, said] : read)
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QWidget>(label))->text(QAccessible::Name),
+              said)
+        << label;
 
   // Each list is labelled by the unit label beside it.
   const std::pair<const char*, const char*> labelled[] = {
