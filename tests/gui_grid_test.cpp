@@ -164,6 +164,40 @@ TEST_F(WindowGrid, TypingNeverMovesAControlOrResizesTheWindow) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
+// Counts the relayouts a widget is asked for.
+class LayoutRequests : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// A keystroke repaints the panels it changes and nothing else: no panel asks its page for a
+// relayout, which would climb to the notebook and repaint the whole page.
+TEST_F(WindowGrid, ResultsWrittenWhileTypingAskForNoRelayout) {
+  TReflect& reflect = openShown();
+  settle(reflect);
+  struct Typed {
+    int page;
+    const char* edit;
+  };
+  for (const Typed& row : {Typed{0, "InputNum"}, Typed{0, "CouplerDirect"}, Typed{1, "Mis2Input"},
+                           Typed{2, "LogLinInput"}}) {
+    reflect.setPageIndex(row.page);
+    QWidget* page = reflect.TabbedNotebook1->widget(row.page);
+    findEdit(row.edit)->setText(QStringLiteral("2"));
+    QCoreApplication::processEvents();
+    LayoutRequests requests;
+    page->installEventFilter(&requests);
+    QTest::keyClicks(findEdit(row.edit), "1.234567");
+    QCoreApplication::processEvents();
+    page->removeEventFilter(&requests);
+    EXPECT_EQ(requests.count, 0) << row.edit;
+  }
+}
+
 // What a panel's picture shows at a point, the last logical pixel being the last device one
 // at any scale.
 QColor pixelOf(QWidget& widget, int x, int y) {
