@@ -122,13 +122,14 @@ void ResultPanel::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
   QPainter painter(this);
   const QPalette& colours = palette();
+  // Focused (after a click), the edge shows it, as the style's edits do.
   if (hasFocus())
     drawBevel(painter, rect(), colours.color(QPalette::Highlight),
               colours.color(QPalette::Highlight));
   else
     drawBevel(painter, rect(), bevelShadow(*this), bevelLit(*this));
   // Unfocused the panel shows the start of its text; where that is cut, say so. Focused, the
-  // user is scrolling through it and the cursor shows where they are.
+  // user is scrolling and selecting through it, and the mark would hide what they reach.
   if (hasFocus() || !cut()) return;
   const QRect area = textArea();
   const QFontMetrics metrics(font());
