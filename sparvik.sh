@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Sparvik, or runs its whole test suite.
-#   ./sparvik.sh run    install what is missing, build (Release), start Sparvik
-#   ./sparvik.sh test   install what is missing, build (Release), run every test with CTest
+#   ./sparvik.sh run    install what is missing, build (the release preset), start Sparvik
+#   ./sparvik.sh test   install what is missing, build (the release preset, warnings as errors),
+#                       run every test with CTest
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build="${SPARVIK_BUILD_DIR:-$here/build/release}"
+cd "$here"
 
 install_packages() {
   local wanted missing=()
@@ -20,21 +21,23 @@ install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
+# The release preset (build/release); extra arguments go to the configure step.
 build() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$build" --parallel
+  cmake --preset release "$@"
+  cmake --build --preset release --parallel
 }
 
 case "${1:-}" in
   run)
     install_packages
     build
-    exec "$build/sparvik"
+    exec "$here/build/release/sparvik"
     ;;
   test)
     install_packages
-    build
-    ctest --test-dir "$build" --output-on-failure --timeout 60 --parallel "$(nproc)"
+    # The tests hold the code to its warnings too: one is an error here, so CI fails on it.
+    build -DSPARVIK_WERROR=ON
+    ctest --preset release --timeout 60 --parallel "$(nproc)"
     ;;
   *)
     echo "usage: $0 run|test" >&2

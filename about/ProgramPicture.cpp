@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "sparvik/Config.h"
+
 // The resources live in a static library: without this call the linker may leave them out.
 static void initAboutResources() { Q_INIT_RESOURCE(about); }
 
@@ -22,7 +24,6 @@ namespace sparvik {
 
 namespace {
 constexpr const char* kPicture = ":/about/sparvik.svg";
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 std::unique_ptr<QSvgRenderer> loadPicture() {
   static const bool once = (initAboutResources(), true);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "about/ProgramPicture.h"
+#include "sparvik/Config.h"
 
 namespace sparvik {
 
@@ -54,7 +55,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   blue.setColor(QPalette::WindowText, Qt::blue);
   ProductName->setPalette(blue);
 
-  Version = new QLabel(QStringLiteral("Version 1.0"), panel);
+  Version = new QLabel(QStringLiteral("Version ") + QLatin1String(kVersion), panel);
   Version->setObjectName(QStringLiteral("Version"));
   Version->setAlignment(Qt::AlignCenter);
   QFont versionFont = Version->font();

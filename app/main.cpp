@@ -4,13 +4,14 @@
 
 #include "about/ProgramPicture.h"
 #include "app/Reflmain.h"
+#include "sparvik/Config.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Sparvik"));
   // No display name: on X11 Qt would append it to every dialog's caption ("About — Sparvik").
-  QApplication::setApplicationVersion(QStringLiteral("1.0"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.sparvik.Sparvik"));
+  QApplication::setApplicationVersion(QLatin1String(sparvik::kVersion));
+  QGuiApplication::setDesktopFileName(QLatin1String(sparvik::kAppId));
   QApplication::setWindowIcon(sparvik::ProgramIcon());
   // Dialogs, the printer and the help window are made when first needed, not here.
   sparvik::TReflect window;

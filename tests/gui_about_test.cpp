@@ -12,6 +12,7 @@
 #include "about/ProgramPicture.h"
 #include "about/Rf_about.h"
 #include "gui_window_fixture.h"
+#include "sparvik/Config.h"
 
 namespace sparvik::about_test {
 namespace {
@@ -40,7 +41,7 @@ TEST(ProgramPicture, IconCarriesEverySizeTheDesktopAsksFor) {
   const QIcon icon = ProgramIcon();
   ASSERT_FALSE(icon.isNull());
   const QList<QSize> sizes = icon.availableSizes();
-  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int side : kIconSizes) {
     EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
     const QPixmap pixmap = icon.pixmap(QSize(side, side));
     EXPECT_EQ(pixmap.size(), QSize(side, side)) << side;
@@ -57,7 +58,7 @@ TEST_F(AboutBox, ShowsThePictureNameAndVersion) {
   box.show();
   EXPECT_EQ(box.windowTitle().toStdString(), "About");
   EXPECT_EQ(box.ProductName->text().toStdString(), "Sparvik");
-  EXPECT_EQ(box.Version->text().toStdString(), "Version 1.0");
+  EXPECT_EQ(box.Version->text().toStdString(), std::string("Version ") + kVersion);
   EXPECT_EQ(box.OKButton->text().toStdString(), "OK");
   EXPECT_TRUE(box.OKButton->isDefault());
   EXPECT_TRUE(box.ProductName->font().bold());

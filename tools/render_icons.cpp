@@ -3,8 +3,8 @@
 //
 //   render_icons <picture.svg> <output dir> <size>...
 //
-// writes <output dir>/<size>x<size>/apps/<name>.png for each size, where <name> is
-// org.sparvik.Sparvik, the id the desktop file and the application use.
+// writes <output dir>/<size>x<size>/apps/<id>.png for each size, named by the application id the
+// desktop file and the application use (sparvik/Config.h).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +14,8 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <cstdlib>
+
+#include "sparvik/Config.h"
 
 namespace {
 
@@ -64,7 +66,8 @@ int main(int argc, char* argv[]) {
 
     const QString dir = QStringLiteral("%1x%1/apps").arg(size);
     if (!out.mkpath(dir)) return Fail("cannot create " + out.filePath(dir));
-    const QString file = out.filePath(dir + QStringLiteral("/org.sparvik.Sparvik.png"));
+    const QString file = out.filePath(dir + QLatin1Char('/') + QLatin1String(sparvik::kAppId) +
+                                      QStringLiteral(".png"));
     if (!render(svg, size).save(file, "PNG")) return Fail("cannot write " + file);
   }
   return EXIT_SUCCESS;
