@@ -3,14 +3,10 @@
 
 #include <cstddef>
 
+#include "app/TextRules.h"
 #include "rfmath/Rfmath.h"
 
 namespace sparvik {
-
-namespace {
-// Every text a control holds is a short string of at most this many characters.
-constexpr std::size_t kMaxTextLength = 255;
-}  // namespace
 
 void TErrPanel::SetErrorMessage(std::string_view text) {
   // Only stored: the panel keeps showing what it showed until ShowErrorMessage.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "rfmath/DoubleRange.h"
 #include "rfmath/Rfmath.h"
 #include "settings/Settings.h"
 
@@ -18,9 +19,6 @@ namespace {
 
 // The exponent a user may type; beyond it the text is refused before any arithmetic.
 constexpr int kMaxExponent = 4998;
-
-// Halfway between DBL_MAX and 2^1024: from here on rounding to double gives infinity.
-constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p1023L;
 
 // Up to 19 decimal digits always fit a 64-bit significand exactly.
 constexpr int kFastDigits = 19;
@@ -151,7 +149,7 @@ bool ParseNumber(std::string_view text, double& value) {
   }
   if (negative) extended = -extended;
 
-  if (std::fabs(extended) >= kDoubleOverflow) {
+  if (std::fabs(extended) >= rfmath::kDoubleOverflow) {
     throw rfmath::FpFault(rfmath::FpFaultKind::Overflow);
   }
   value = static_cast<double>(extended);

@@ -2,10 +2,15 @@
 // the text of its panel. Both are independent of the locale: the decimal point is always ".".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace sparvik {
+
+// The most characters any text holds: an edit's text, a caption, a hint, an error panel's
+// stored message and a line of the report are all short strings.
+inline constexpr std::size_t kMaxTextLength = 255;
 
 // false: the text is no number. Throws rfmath::FpFault (Overflow) for a number beyond the double
 // range.

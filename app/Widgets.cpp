@@ -22,6 +22,7 @@
 #include "app/LabelAccessible.h"
 #include "app/Looks.h"
 #include "app/Panels.h"
+#include "app/TextRules.h"
 
 namespace sparvik {
 
@@ -233,7 +234,7 @@ ExitEdit::ExitEdit(QWidget* parent, const char* name, const QString& accessibleN
     : QLineEdit(parent) {
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
-  setMaxLength(kEditMaxLength);
+  setMaxLength(static_cast<int>(kMaxTextLength));
   setValidator(new InsertedTextCleaner(this));
 }
 

@@ -77,15 +77,12 @@ class TitleLabel : public PlainLabel {
   void applyColours();
 };
 
-// The most characters an edit holds.
-inline constexpr int kEditMaxLength = 255;
-
 // A page's top row across the whole grid: its error panel at the left and its title centred on
 // the page (a spacing as wide as the panel balances it). Returns the error panel.
 ErrorPanelLabel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
                              const char* titleName, const QString& title);
 
-// A one-line edit of at most kEditMaxLength characters that tells when the user enters it from
+// A one-line edit of at most kMaxTextLength characters that tells when the user enters it from
 // another control and when they leave it. The keypad's decimal key types a point; control
 // characters never reach its text (see cleanInserted).
 class ExitEdit : public QLineEdit {

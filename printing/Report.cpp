@@ -8,12 +8,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/TextRules.h"
+
 namespace sparvik {
 
 namespace {
-
-// A report line is a short string: whatever goes past this many characters is lost.
-constexpr std::size_t kMaxLineLength = 255;
 
 // Characters, not bytes: a UTF-8 sequence is never split, so a cut line stays valid text.
 std::size_t charCount(std::string_view text) {
@@ -35,8 +34,9 @@ std::size_t prefixBytes(std::string_view text, std::size_t maxChars) {
   return text.size();
 }
 
+// A report line is a short string: whatever goes past its last character is lost.
 std::string cut(std::string line) {
-  line.resize(prefixBytes(line, kMaxLineLength));
+  line.resize(prefixBytes(line, kMaxTextLength));
   return line;
 }
 
@@ -69,7 +69,7 @@ std::string FillToWidth(std::string text, int width) {
   // The filled text is a short string too, so filling stops at the line length; a text that is
   // already long enough is never shortened.
   const std::size_t target =
-      width <= 0 ? 0 : std::min(static_cast<std::size_t>(width), kMaxLineLength);
+      width <= 0 ? 0 : std::min(static_cast<std::size_t>(width), kMaxTextLength);
   const std::size_t have = charCount(text);
   if (have < target) text.append(target - have, ' ');
   return text;

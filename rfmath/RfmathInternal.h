@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "rfmath/DoubleRange.h"
 #include "rfmath/Rfmath.h"
 
 namespace rfmath::internal {
@@ -104,9 +105,7 @@ inline Ext Sqrt(Ext x) {
   return std::sqrt(x);
 }
 
-// The smallest extended magnitude that rounds to infinity as a double: the midpoint between the
-// largest double and 2^1024 (a tie, which goes to the even 2^1024).
-inline constexpr Ext kDoubleOverflow = 0x1.fffffffffffff8p1023L;
+using rfmath::kDoubleOverflow;
 
 // Rounding to double: a finite value that rounds beyond the double range overflows. Infinities
 // and NaN round to themselves, tiny values to denormals or zero, all without a failure.
