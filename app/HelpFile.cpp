@@ -1,33 +1,6 @@
 // The help file's format: parsing SPARVIK.HLP and turning a topic into HTML. No Qt here.
 //
-// SPARVIK.HLP is a plain UTF-8 text file (LF or CRLF line ends), one topic per context number:
-//
-//   # a comment: any line whose first character is "#", anywhere in the file
-//   @topic 0 Contents          starts a topic: "@topic", its context number (decimal,
-//                              0 to 2147483647), then its title (the rest of the line)
-//   ...body lines...           everything up to the next "@topic" line is the topic's body
-//
-// Only blank lines and comments may come before the first topic; a context number may be used
-// once. Context 0 is the contents topic (kHelpIndex shows it; without it, the first topic).
-// The body is a small line-based markup that we turn into HTML ourselves:
-//
-//   (blank line)     ends the paragraph, list or fixed-pitch block before it
-//   == Heading       a section heading
-//   * item           one item of a bulleted list
-//   | text           one line of fixed-pitch text, blanks kept (formulas, small tables);
-//                    no inline markup in these lines
-//   anything else    paragraph text; the lines of one paragraph are joined by a blank
-//
-// Inline, in headings, items and paragraphs:
-//
-//   **bold**         bold text
-//   [[42]]           a link to topic 42, labelled with that topic's title
-//   [[42|label]]     a link to topic 42 with its own label; "contents" may stand for 0
-//
-// An unclosed "**" or "[[" is plain text. Every piece of text is HTML-escaped, and the only
-// links the renderer makes are "topic:<number>" links, which the window follows itself within
-// the same file. Nothing else is followed, loaded or run: there is no way to write a web link,
-// a script or an image in this format.
+// The format, and why nothing in a file can reach outside it, is described in help/FORMAT.md.
 #include "app/HelpFile.h"
 
 #include <charconv>
@@ -37,10 +10,6 @@ namespace sparvik {
 namespace {
 
 constexpr std::string_view kTopicDirective = "@topic";
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
 
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -101,14 +70,14 @@ std::string inlineToHtml(std::string_view text, const HelpFileContents& file) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (startsWith(text.substr(i), "**")) {
+    if (text.substr(i).starts_with("**")) {
       std::size_t close = text.find("**", i + 2);
       if (close != std::string_view::npos && close > i + 2) {
         out += "<b>" + inlineToHtml(text.substr(i + 2, close - i - 2), file) + "</b>";
         i = close + 2;
         continue;
       }
-    } else if (startsWith(text.substr(i), "[[")) {
+    } else if (text.substr(i).starts_with("[[")) {
       std::size_t close = text.find("]]", i + 2);
       if (close != std::string_view::npos) {
         std::string_view inner = text.substr(i + 2, close - i - 2);
@@ -157,15 +126,15 @@ HelpFileContents parseHelpFile(std::string_view text) {
     file.error = "line " + std::to_string(lineNumber) + ": " + why;
   };
   // A UTF-8 byte order mark is harmless; drop it.
-  if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty() && file.error.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (startsWith(line, "#")) continue;
-    if (startsWith(line, kTopicDirective) &&
+    if (line.starts_with("#")) continue;
+    if (line.starts_with(kTopicDirective) &&
         (line.size() == kTopicDirective.size() || line[kTopicDirective.size()] == ' ' ||
          line[kTopicDirective.size()] == '\t')) {
       std::string_view rest = trimBlanks(line.substr(kTopicDirective.size()));
@@ -184,7 +153,7 @@ HelpFileContents parseHelpFile(std::string_view text) {
       }
       continue;
     }
-    if (startsWith(line, "@")) {
+    if (line.starts_with("@")) {
       fail("unknown directive");
     } else if (file.topics.empty()) {
       if (!trimBlanks(line).empty()) fail("text before the first topic");
@@ -219,17 +188,17 @@ std::string topicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
   for (std::string_view line : topic.body) {
     if (trimBlanks(line).empty()) {
       close();
-    } else if (startsWith(line, "| ") || line == "|") {
+    } else if (line.starts_with("| ") || line == "|") {
       if (open != Block::Fixed) {
         close();
         html += "<pre>";
         open = Block::Fixed;
       }
       html += htmlEscape(line.substr(line.size() > 1 ? 2 : 1)) + "\n";
-    } else if (startsWith(line, "== ")) {
+    } else if (line.starts_with("== ")) {
       close();
       html += "<h3>" + inlineToHtml(trimBlanks(line.substr(3)), file) + "</h3>\n";
-    } else if (startsWith(line, "* ")) {
+    } else if (line.starts_with("* ")) {
       if (open != Block::List) {
         close();
         html += "<ul>\n";
@@ -253,7 +222,7 @@ std::string topicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
 
 std::optional<std::int32_t> topicLinkTarget(std::string_view url) {
   constexpr std::string_view scheme = "topic:";
-  if (!startsWith(url, scheme)) return std::nullopt;
+  if (!url.starts_with(scheme)) return std::nullopt;
   return parseContext(url.substr(scheme.size()));
 }
 
