@@ -1,19 +1,19 @@
 // The about box. It holds no state: every showing is the same box.
 #include "about/Rf_about.h"
 
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "about/ProgramPicture.h"
 #include "sparvik/Config.h"
+#include "ui/DialogParts.h"
 
 namespace sparvik {
 
@@ -74,30 +74,22 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
 
-  OKButton =
-      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
+  QDialogButtonBox* buttons = makeButtonRow(this);
+  OKButton = addKindButton(buttons, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogOkButton);
   OKButton->setDefault(true);
-  OKButton->setMinimumSize(77, 27);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addStretch();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->addWidget(panel);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     OKButton->setFocus(Qt::OtherFocusReason);
-    if (const QScreen* where = screen())
-      move(where->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreOnScreen(*this);
   }
   QDialog::showEvent(event);
 }

@@ -11,9 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTabWidget>
 
 #include "about/Rf_about.h"
@@ -29,6 +27,7 @@
 #include "rfmath/Rfmath.h"
 #include "settings/Decplace.h"
 #include "settings/Settings.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Help.h"
 #include "ui/Modal.h"
@@ -77,13 +76,7 @@ void TReflect::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (centred_) return;
   centred_ = true;
-  centre();
-}
-
-void TReflect::centre() {
-  if (QScreen* where = screen())
-    setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry()));
+  centreOnScreen(*this);
 }
 
 TReflect::~TReflect() = default;

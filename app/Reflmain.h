@@ -83,7 +83,6 @@ class TReflect : public QMainWindow, public PrintSource {
   // The focus to the first input of the page shown.
   void focusFirstInput();
   void showEvent(QShowEvent* event) override;
-  void centre();
   bool centred_ = false;
 
   ReturnLossView* returnLoss_ = nullptr;

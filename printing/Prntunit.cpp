@@ -4,12 +4,11 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "printing/PrinterTextFile.h"
 #include "printing/Report.h"
 #include "printing/SharedPrinter.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Help.h"
 #include "ui/Modal.h"
@@ -40,13 +40,6 @@ Widget* named(Widget* widget, const char* name, const QString& accessibleName) {
   return widget;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        QStyle::StandardPixmap glyph, const QString& accessibleName) {
-  auto* button = named(new QPushButton(caption, parent), name, accessibleName);
-  button->setIcon(parent->style()->standardIcon(glyph, nullptr, button));
-  return button;
-}
-
 }  // namespace
 
 TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
@@ -58,12 +51,11 @@ TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
   bold.setBold(true);
   setFont(bold);
 
-  OKBtn = makeButton(this, "OKBtn", QStringLiteral("Print"), QStyle::SP_DialogOkButton,
-                     QStringLiteral("Print"));
-  CancelBtn = makeButton(this, "CancelBtn", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
-                         QStringLiteral("Cancel"));
-  HelpBtn = makeButton(this, "HelpBtn", QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
-                       QStringLiteral("Help"));
+  QDialogButtonBox* buttons = makeButtonRow(this);
+  OKBtn = addKindButton(buttons, "OKBtn", QStringLiteral("Print"), QStyle::SP_DialogOkButton);
+  CancelBtn =
+      addKindButton(buttons, "CancelBtn", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+  HelpBtn = addKindButton(buttons, "HelpBtn", QStringLiteral("&Help"), QStyle::SP_DialogHelpButton);
   OKBtn->setDefault(true);
 
   GroupBox1 = named(new QGroupBox(QStringLiteral("Choose items to print:"), this), "GroupBox1",
@@ -90,17 +82,10 @@ TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
   pages->addWidget(Seperate_RB);
   pages->addWidget(Combined_RB);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(OKBtn);
-  buttons->addStretch();
-  buttons->addWidget(CancelBtn);
-  buttons->addStretch();
-  buttons->addWidget(HelpBtn);
-
   auto* form = new QVBoxLayout(this);
   form->addWidget(GroupBox1);
   form->addWidget(GroupBox2);
-  form->addLayout(buttons);
+  form->addWidget(buttons);
   // A dialog border: the size follows the contents and the user cannot change it.
   form->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -149,9 +134,7 @@ void TPrintSelection::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     InitCheckBoxes();
     adjustSize();
-    if (const QScreen* area = screen())
-      move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area->availableGeometry())
-               .topLeft());
+    centreOnScreen(*this);
   }
   QDialog::showEvent(event);
   if (!event->spontaneous()) OKBtn->setFocus(Qt::OtherFocusReason);

@@ -3,15 +3,14 @@
 #include "settings/Decplace.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
@@ -22,6 +21,7 @@
 
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Help.h"
 
@@ -119,12 +119,6 @@ class DeciSpinEdit : public QSpinBox {
   }
 };
 
-QPushButton* kindButton(const QString& caption, QStyle::StandardPixmap glyph, QWidget* parent) {
-  auto* button = new QPushButton(parent->style()->standardIcon(glyph), caption, parent);
-  button->setMinimumSize(77, 27);
-  return button;
-}
-
 }  // namespace
 
 TDeciPlcs::TDeciPlcs(QWidget* parent) : QDialog(parent) {
@@ -154,13 +148,12 @@ TDeciPlcs::TDeciPlcs(QWidget* parent) : QDialog(parent) {
   DeciEdit1->setMinimumWidth(52);
   label3->setBuddy(DeciEdit1);
 
-  OKBtn = kindButton(QStringLiteral("OK"), QStyle::SP_DialogOkButton, this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  QDialogButtonBox* buttons = makeButtonRow(this);
+  OKBtn = addKindButton(buttons, "OKBtn", QStringLiteral("OK"), QStyle::SP_DialogOkButton);
   OKBtn->setDefault(true);
-  CancelBtn = kindButton(QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  HelpBtn = kindButton(QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, this);
-  HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+  CancelBtn =
+      addKindButton(buttons, "CancelBtn", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+  HelpBtn = addKindButton(buttons, "HelpBtn", QStringLiteral("&Help"), QStyle::SP_DialogHelpButton);
 
   auto* grid = new QGridLayout(bevel);
   grid->setContentsMargins(34, 30, 34, 30);
@@ -171,15 +164,10 @@ TDeciPlcs::TDeciPlcs(QWidget* parent) : QDialog(parent) {
   grid->addWidget(DeciEdit1, 3, 1, Qt::AlignRight);
   grid->setRowStretch(4, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  buttons->addWidget(HelpBtn);
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 5, 8, 7);
   layout->addWidget(bevel);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons);
   // A dialog border: the size follows the contents and the user cannot change it.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -218,8 +206,7 @@ void TDeciPlcs::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     FormCreate();
     OKBtn->setFocus(Qt::OtherFocusReason);
-    if (const QScreen* where = screen())
-      move(where->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreOnScreen(*this);
   }
   QDialog::showEvent(event);
 }

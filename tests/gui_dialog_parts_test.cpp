@@ -1,0 +1,117 @@
+// What every window shares: the dialogs' button rows keep the forms' order whatever the desktop's
+// convention, and each window opens in the middle of its screen.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "about/Rf_about.h"
+#include "gui_window_fixture.h"
+#include "printing/Prntunit.h"
+#include "settings/Decplace.h"
+
+namespace sparvik::dialog_parts_test {
+namespace {
+
+// A style that lays out dialog buttons in one desktop's order.
+class ButtonLayoutStyle : public QProxyStyle {
+ public:
+  explicit ButtonLayoutStyle(QDialogButtonBox::ButtonLayout layout) : layout_(layout) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonLayout) return layout_;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+ private:
+  QDialogButtonBox::ButtonLayout layout_;
+};
+
+struct Dialog {
+  const char* name;
+  std::function<QDialog&(TReflect&)> get;
+  std::vector<std::string> buttons;  // object names, left to right as the form has them
+};
+
+const Dialog kDialogs[] = {
+    {"DecimalPlaces",
+     [](TReflect& w) -> QDialog& { return w.DeciPlcs(); },
+     {"OKBtn", "CancelBtn", "HelpBtn"}},
+    {"PrintResults",
+     [](TReflect& w) -> QDialog& { return w.PrintSelection(); },
+     {"OKBtn", "CancelBtn", "HelpBtn"}},
+    {"About", [](TReflect& w) -> QDialog& { return w.AboutBox(); }, {"OKButton"}},
+};
+
+class DialogParts : public window_test::WindowTest {
+ protected:
+  // Object names of the dialog's buttons, left to right as they show.
+  static std::vector<std::string> buttonsLeftToRight(QDialog& dialog) {
+    std::vector<QPushButton*> buttons;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->isVisible()) buttons.push_back(button);
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+    std::vector<std::string> names;
+    for (const QPushButton* button : buttons) names.push_back(button->objectName().toStdString());
+    return names;
+  }
+};
+
+TEST_F(DialogParts, ButtonsKeepTheFormsOrderOnEveryDesktop) {
+  TReflect& reflect = open();
+  for (const Dialog& each : kDialogs) {
+    QDialog& dialog = each.get(reflect);
+    auto* row = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(row, nullptr) << each.name;
+    for (const auto layout : {QDialogButtonBox::WinLayout, QDialogButtonBox::KdeLayout,
+                              QDialogButtonBox::GnomeLayout, QDialogButtonBox::MacLayout}) {
+      ButtonLayoutStyle style(layout);
+      row->setStyle(&style);
+      dialog.show();
+      EXPECT_EQ(buttonsLeftToRight(dialog), each.buttons) << each.name << " layout " << layout;
+      for (QPushButton* button : row->findChildren<QPushButton*>()) {
+        EXPECT_GE(button->width(), 77) << each.name;
+        EXPECT_GE(button->height(), 27) << each.name;
+        EXPECT_FALSE(button->icon().isNull())
+            << each.name << " " << button->objectName().toStdString();
+      }
+      dialog.hide();
+      row->setStyle(nullptr);
+    }
+  }
+}
+
+// Within a pixel: an odd difference of sizes cannot be halved exactly.
+void expectInTheMiddle(const QWidget& window, const char* name) {
+  ASSERT_NE(window.screen(), nullptr) << name;
+  const QPoint middle = window.screen()->availableGeometry().center();
+  const QPoint centre = window.frameGeometry().center();
+  EXPECT_LE(std::abs(centre.x() - middle.x()), 1) << name << " at " << centre.x();
+  EXPECT_LE(std::abs(centre.y() - middle.y()), 1) << name << " at " << centre.y();
+}
+
+TEST_F(DialogParts, EveryWindowOpensInTheMiddleOfItsScreen) {
+  TReflect& reflect = open();
+  reflect.show();
+  expectInTheMiddle(reflect, "Main window");
+  // A dialog goes to the middle of the screen, not over its owner as Qt would put it.
+  reflect.move(reflect.screen()->availableGeometry().topLeft());
+  for (const Dialog& each : kDialogs) {
+    QDialog& dialog = each.get(reflect);
+    dialog.show();
+    expectInTheMiddle(dialog, each.name);
+    dialog.hide();
+  }
+}
+
+}  // namespace
+}  // namespace sparvik::dialog_parts_test

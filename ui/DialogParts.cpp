@@ -1,0 +1,41 @@
+#include "ui/DialogParts.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+
+namespace sparvik {
+
+namespace {
+constexpr QSize kButtonSize(77, 27);
+}  // namespace
+
+QDialogButtonBox* makeButtonRow(QWidget* dialog) {
+  auto* row = new QDialogButtonBox(Qt::Horizontal, dialog);
+  row->setCenterButtons(true);
+  return row;
+}
+
+QPushButton* addKindButton(QDialogButtonBox* row, const char* name, const QString& caption,
+                           QStyle::StandardPixmap glyph) {
+  auto* button = new QPushButton(caption, row);
+  button->setObjectName(QLatin1String(name));
+  button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+  button->setIcon(row->style()->standardIcon(glyph, nullptr, button));
+  button->setMinimumSize(kButtonSize);
+  row->addButton(button, QDialogButtonBox::ActionRole);
+  return button;
+}
+
+void centreOnScreen(QWidget& window) {
+  const QScreen* where = window.screen();
+  if (where == nullptr) return;
+  window.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.frameGeometry().size(),
+                                  where->availableGeometry())
+                  .topLeft());
+}
+
+}  // namespace sparvik
