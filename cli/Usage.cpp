@@ -3,14 +3,11 @@
 #include "cli/Calc.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-
-#ifndef SPARVIK_VERSION
-#error "SPARVIK_VERSION must be defined by the build"
-#endif
+#include "sparvik/Config.h"
 
 namespace sparvik::cli {
 
-std::string versionText() { return "sparvik-calc " SPARVIK_VERSION "\n"; }
+std::string versionText() { return std::string("sparvik-calc ") + kVersion + "\n"; }
 
 std::string usageText() {
   std::string text = "usage: sparvik-calc [--decimals N] [--format text|csv|json] COMMAND ...\n";

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli_support.h"
+#include "sparvik/Config.h"
 
 namespace sparvik {
 namespace {
@@ -57,7 +58,7 @@ TEST(Program, AnswersABatchRowByRowWithLineNumbers) {
 }
 
 TEST(Program, VersionIsTheProjects) {
-  EXPECT_EQ(calcProgram({"--version"}).out, "sparvik-calc " SPARVIK_VERSION "\n");
+  EXPECT_EQ(calcProgram({"--version"}).out, std::string("sparvik-calc ") + kVersion + "\n");
 }
 
 TEST(Program, AFailedWriteIsNoSuccess) {
@@ -74,7 +75,7 @@ std::string readSource(const std::string& path) {
 }
 
 TEST(ManPage, NamesEveryCommandAndColumn) {
-  std::string page = readSource("cli/sparvik-calc.1");
+  std::string page = readSource("cli/sparvik-calc.1.in");
   ASSERT_FALSE(page.empty());
   // troff's "\-" is the hyphen-minus of the names.
   for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);

@@ -7,6 +7,7 @@
 
 #include "cli/RowReader.h"
 #include "cli_support.h"
+#include "sparvik/Config.h"
 
 namespace sparvik {
 namespace {
@@ -311,7 +312,7 @@ TEST(Arguments, HelpAndVersionGoToStandardOutput) {
                              "dbua", "dbf", "delivered", "emf", "impedance"})
     EXPECT_NE(help.out.find(column), std::string::npos) << column;
   const test::CalcResult version = calcInProcess({"level", "1", "dB", "--version"});
-  EXPECT_EQ(version.out, "sparvik-calc " SPARVIK_VERSION "\n");
+  EXPECT_EQ(version.out, std::string("sparvik-calc ") + kVersion + "\n");
   EXPECT_EQ(version.status, 0);
 }
 
