@@ -2,8 +2,9 @@
 //
 // The save may only rewrite the first "Options" section's two key lines, add the missing ones
 // (and the section), and give the old last line a line end when something follows it. Every
-// other line must come back byte for byte, the values must round-trip, and a second save must
-// change nothing. The check reads the file with its own small parser, not the editor's.
+// other line must come back byte for byte (a byte order mark in front too), the values must
+// round-trip, and a second save must change nothing. The check reads the file with its own small
+// parser, not the editor's.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -173,6 +174,13 @@ bool ourLine(std::string_view line, const Written& w) {
 }
 
 void checkKept(std::string_view before, std::string_view after, const Written& w) {
+  // A byte order mark in front stays in front; the lines are those after it.
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (before.starts_with(kMark)) {
+    check(after.starts_with(kMark));
+    before.remove_prefix(kMark.size());
+    after.remove_prefix(kMark.size());
+  }
   const std::vector<std::string_view> o = Lines(before);
   const std::vector<std::string_view> n = Lines(after);
   SectionState section;

@@ -6,15 +6,20 @@
 // lines keep their own endings.
 #include "settings/IniFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace sparvik {
 
@@ -144,6 +149,12 @@ Location find(std::string_view text, std::string_view section, std::string_view 
   return loc;
 }
 
+// A UTF-8 byte order mark at the start (Windows editors write one): not part of the first line.
+std::string_view byteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? kMark : std::string_view();
+}
+
 // The line end most lines of the text use; LF for a tie or a text without line ends.
 std::string_view dominantLineEnd(std::string_view text) {
   std::size_t crlf = 0;
@@ -176,39 +187,45 @@ class Fd {
   int fd_;
 };
 
-// Reads a regular file whole. O_NONBLOCK keeps a FIFO in its place from blocking the open.
-ReadResult readWholeFile(const std::filesystem::path& path, std::string& out,
-                         struct stat* info = nullptr) {
+// Reads an open regular file whole, from its start.
+bool readAll(int fd, std::string& out, struct stat& st) {
   out.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Failed;
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) return ReadResult::Failed;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) return false;
   out.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(out.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ReadResult::Failed;
+      return false;
     }
-    if (n == 0) break;
-    if (out.size() + static_cast<std::size_t>(n) > kMaxFileSize) return ReadResult::Failed;
+    if (n == 0) return true;
+    if (out.size() + static_cast<std::size_t>(n) > kMaxFileSize) return false;
     out.append(buffer, static_cast<std::size_t>(n));
   }
-  if (info != nullptr) *info = st;
-  return ReadResult::Ok;
 }
 
-bool writeAll(int fd, std::string_view data) {
+// O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
+constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+ReadResult readWholeFile(const std::filesystem::path& path, std::string& out) {
+  out.clear();
+  Fd fd(::open(path.c_str(), O_RDONLY | kOpenFlags));
+  if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  struct stat st {};
+  return readAll(fd.get(), out, st) ? ReadResult::Ok : ReadResult::Failed;
+}
+
+bool writeAllAt(int fd, std::string_view data, off_t offset) {
   while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
+    ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     data.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
   }
   return true;
 }
@@ -227,18 +244,78 @@ std::optional<std::filesystem::path> writeTarget(std::filesystem::path path) {
   return std::nullopt;  // a loop of links
 }
 
+// Temp files are ".<name>.tmp-<pid>-<count>-<random>"; the name is cut short so that a long
+// file name cannot push it beyond the name limit.
+std::string tempPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string().substr(0, 64) + ".tmp-";
+}
+
 std::string tempName(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   static std::mt19937 rng{std::random_device{}()};
-  // The name is kept short, so a long file name cannot push it beyond the name limit.
-  std::string base = target.filename().string().substr(0, 64);
-  return "." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+  return tempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
          std::to_string(rng() & 0xFFFFFF);
 }
 
-// Replaces target with text in one rename; false on any failure, the temp file removed.
-bool replaceFile(const std::filesystem::path& target, std::string_view text,
-                 const struct stat* original) {
+// The pid in a name of our temp pattern (after the prefix: digits, "-", digits, "-", digits).
+std::optional<pid_t> tempOwnerPid(std::string_view rest) {
+  pid_t pid = 0;
+  int groups = 0;
+  std::size_t digits = 0;
+  for (char c : rest) {
+    if (c >= '0' && c <= '9') {
+      if (groups == 0) {
+        if (pid > 99999999) return std::nullopt;
+        pid = pid * 10 + (c - '0');
+      }
+      ++digits;
+    } else if (c == '-' && digits > 0 && groups < 2) {
+      ++groups;
+      digits = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (groups != 2 || digits == 0 || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// A save that takes this long is no save in progress: its temp file is litter whatever the pid.
+constexpr time_t kStaleTempAge = 3600;
+
+// Removes the temp files that killed saves left beside target. Only names of our own pattern,
+// only regular files of ours, and only when the saving process is gone (or the file is far too
+// old for a save in progress): another instance saving at this moment keeps its temp file.
+void removeStaleTemps(const std::filesystem::path& dir, const std::filesystem::path& target) {
+  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() < 0) return;
+  DIR* listing = ::fdopendir(::dup(dirFd.get()));
+  if (listing == nullptr) return;
+  const std::string prefix = tempPrefix(target);
+  const time_t now = ::time(nullptr);
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    std::optional<pid_t> pid = tempOwnerPid(name.substr(prefix.size()));
+    struct stat st {};
+    if (!pid || ::fstatat(dirFd.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    const bool ownerGone = *pid != ::getpid() && ::kill(*pid, 0) != 0 && errno == ESRCH;
+    if (ownerGone || now - st.st_mtime > kStaleTempAge) stale.emplace_back(name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : stale) ::unlinkat(dirFd.get(), name.c_str(), 0);
+}
+
+enum class Replace { Done, Failed, NotHere };
+
+// Replaces target with text in one rename. NotHere: a rename could not keep the file as it is
+// (a folder we may not create in, an owner or mode we cannot give a new file, a sticky folder);
+// the caller then writes in place. The temp file never survives a failure.
+Replace replaceFile(const std::filesystem::path& target, std::string_view text,
+                    const struct stat* original) {
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::filesystem::path temp;
@@ -247,29 +324,75 @@ bool replaceFile(const std::filesystem::path& target, std::string_view text,
     temp = dir / tempName(target);
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                  original != nullptr ? 0600 : 0666);
-    if (raw < 0 && errno != EEXIST) return false;
+    if (raw < 0 && errno != EEXIST) return original != nullptr ? Replace::NotHere : Replace::Failed;
   }
-  if (raw < 0) return false;
+  if (raw < 0) return Replace::Failed;
   Fd fd(raw);
-  bool ok = true;
-  if (original != nullptr) {
-    // Owner first: a change of owner may clear the set-id bits that fchmod then restores.
-    if (::fchown(fd.get(), original->st_uid, original->st_gid) != 0) {
-      // Not ours to change (an ordinary user editing their own file needs none of it).
-    }
-    ok = ::fchmod(fd.get(), original->st_mode & 07777) == 0;
-  }
-  ok = ok && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-  ok = (::close(fd.release()) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
+  auto drop = [&](Replace why) {
     ::unlink(temp.c_str());
-    return false;
+    return why;
+  };
+  // Owner first: a change of owner may clear the set-id bits that fchmod then restores.
+  if (original != nullptr && (::fchown(fd.get(), original->st_uid, original->st_gid) != 0 ||
+                              ::fchmod(fd.get(), original->st_mode & 07777) != 0))
+    return drop(Replace::NotHere);
+  bool ok = writeAllAt(fd.get(), text, 0) && ::fsync(fd.get()) == 0;
+  ok = (::close(fd.release()) == 0) && ok;
+  if (!ok) return drop(Replace::Failed);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    // A sticky folder refuses to replace a file that is not ours, though we may write it.
+    const bool refused = errno == EPERM || errno == EACCES;
+    return drop(refused && original != nullptr ? Replace::NotHere : Replace::Failed);
   }
   // The rename itself lasts only once the directory is on disk; failing that is no data loss.
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() >= 0) ::fsync(dirFd.get());
-  return true;
+  return Replace::Done;
+}
+
+// Writes text over the open file old was read from, as safely as a write in place can be: the
+// whole text in one write from the start, then the length, then fsync. Room for a longer text
+// is reserved first, so a full disk fails before the first byte changes; a write that fails
+// all the same puts the old bytes back.
+bool writeInPlace(int fd, std::string_view old, std::string_view text) {
+  if (text.size() > old.size()) {
+    const int r = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size()));
+    if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  }
+  if (!writeAllAt(fd, text, 0) || ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
+    if (writeAllAt(fd, old, 0)) (void)::ftruncate(fd, static_cast<off_t>(old.size()));
+    return false;
+  }
+  return ::fsync(fd) == 0;
+}
+
+// One edit of the file at path: by rename where that keeps the file what it is (its one name,
+// owner and mode), otherwise in place. A file we may not write is not touched at all.
+bool editFile(const std::filesystem::path& path,
+              const std::function<std::string(std::string_view)>& edit) {
+  std::optional<std::filesystem::path> target = writeTarget(path);
+  if (!target) return false;
+  std::filesystem::path dir = target->parent_path();
+  if (!dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return false;
+  }
+  removeStaleTemps(dir.empty() ? "." : dir, *target);
+  // Opening for writing asks the file's own permissions (and those of every link to it).
+  Fd fd(::open(target->c_str(), O_RDWR | kOpenFlags));
+  if (fd.get() < 0)
+    return errno == ENOENT && replaceFile(*target, edit({}), nullptr) == Replace::Done;
+  std::string old;
+  struct stat st {};
+  if (!readAll(fd.get(), old, st)) return false;
+  const std::string text = edit(old);
+  // A second hard link would keep the old content under its name after a rename.
+  if (st.st_nlink == 1) {
+    const Replace replaced = replaceFile(*target, text, &st);
+    if (replaced != Replace::NotHere) return replaced == Replace::Done;
+  }
+  return writeInPlace(fd.get(), old, text);
 }
 
 }  // namespace
@@ -322,6 +445,7 @@ std::optional<std::int32_t> parseIniInteger(std::string_view text, bool hexPrefi
 
 std::optional<std::string> iniReadString(std::string_view text, std::string_view section,
                                          std::string_view key) {
+  text.remove_prefix(byteOrderMark(text).size());
   Location loc = find(text, section, key);
   if (!loc.keyFound) return std::nullopt;
   std::string_view value = trim(loc.value);
@@ -334,17 +458,19 @@ std::optional<std::string> iniReadString(std::string_view text, std::string_view
 
 std::string iniWriteString(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value) {
+  // The mark stays in front; everything after it is edited as a file without one.
+  std::string out(byteOrderMark(text));
+  text.remove_prefix(out.size());
   Location loc = find(text, section, key);
-  std::string out;
   if (loc.keyFound) {
-    out.reserve(text.size() + loc.key.size() + value.size() + 1);
+    out.reserve(out.size() + text.size() + loc.key.size() + value.size() + 1);
     out.append(text.substr(0, loc.keyLine.begin));
     out.append(loc.key).append("=").append(value);
     out.append(text.substr(loc.keyLine.contentEnd));
     return out;
   }
   std::string_view eol = dominantLineEnd(text);
-  out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+  out.reserve(out.size() + text.size() + section.size() + key.size() + value.size() + 8);
   if (loc.sectionFound) {
     std::size_t at = loc.lastNonBlank.end;
     out.append(text.substr(0, at));
@@ -387,18 +513,8 @@ bool TIniFile::readBool(std::string_view section, std::string_view key, bool def
 void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
   bool ok = false;
   try {
-    std::optional<std::filesystem::path> target = writeTarget(fileName_);
-    if (target) {
-      std::error_code ec;
-      std::filesystem::path dir = target->parent_path();
-      if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-      std::string text;
-      struct stat info {};
-      ReadResult read = ec ? ReadResult::Failed : readWholeFile(*target, text, &info);
-      if (read != ReadResult::Failed)
-        ok = replaceFile(*target, iniWriteString(text, section, key, value),
-                         read == ReadResult::Ok ? &info : nullptr);
-    }
+    ok = editFile(fileName_,
+                  [&](std::string_view text) { return iniWriteString(text, section, key, value); });
   } catch (...) {
     ok = false;
   }

@@ -23,7 +23,8 @@ std::optional<std::string> iniReadString(std::string_view text, std::string_view
 
 // text with key set to value: an existing key's line becomes "key=value" (its spelling and
 // line end kept), a missing key goes after the last non-blank line of its section, a missing
-// section goes at the end. Nothing else changes.
+// section goes at the end. Nothing else changes. A UTF-8 byte order mark at the start is
+// skipped by both and kept.
 std::string iniWriteString(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value);
 
@@ -40,8 +41,11 @@ class TIniFile {
                            std::int32_t defaultValue) const;
   bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // One whole-file replace each: read, edit, write a temp file beside it, fsync, rename.
-  // Throws std::runtime_error("Unable to write to <fileName()>") and leaves no temp file.
+  // One whole-file edit each, through symlinks to their target. By a temp file beside it,
+  // fsync and rename where that keeps the file (one name, owner and mode kept); in place
+  // otherwise (a read-only folder, more hard links). A file the user may not write is left
+  // alone. Throws std::runtime_error("Unable to write to <fileName()>") and leaves no temp file;
+  // temp files that killed saves left are removed.
   void writeString(std::string_view section, std::string_view key, std::string_view value);
   void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
   void writeBool(std::string_view section, std::string_view key, bool value);

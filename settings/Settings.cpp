@@ -18,21 +18,23 @@ namespace {
 constexpr const char* kFileName = "Sparvik.INI";
 constexpr const char* kSection = "Options";
 
-bool set(const char* value) { return value != nullptr && *value != '\0'; }
+// A relative directory would be read against whatever the current directory is.
+bool isAbsolute(const char* dir) { return dir != nullptr && dir[0] == '/'; }
 
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
   // The XDG rule: a relative XDG_CONFIG_HOME is to be ignored.
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (set(xdg) && xdg[0] == '/') return std::filesystem::path(xdg) / kFileName;
+  if (isAbsolute(xdg)) return std::filesystem::path(xdg) / kFileName;
+  // A relative HOME counts as not set, like a relative XDG_CONFIG_HOME.
   const char* home = std::getenv("HOME");
-  if (!set(home)) {
+  if (!isAbsolute(home)) {
     const passwd* pw = ::getpwuid(::getuid());
     home = pw != nullptr ? pw->pw_dir : nullptr;
   }
   // No home at all: the bare name, as the program always gave it.
-  if (!set(home)) return kFileName;
+  if (!isAbsolute(home)) return kFileName;
   return std::filesystem::path(home) / ".config" / kFileName;
 }
 

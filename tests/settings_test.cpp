@@ -20,85 +20,14 @@
 #include <string>
 
 #include "settings/IniFile.h"
+#include "settings_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
 
-class EnvVar {
- public:
-  explicit EnvVar(const char* name) : name_(name) {
-    const char* v = std::getenv(name);
-    if (v != nullptr) saved_ = v;
-  }
-  ~EnvVar() {
-    if (saved_)
-      ::setenv(name_, saved_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
-
-// Each test gets its own XDG_CONFIG_HOME (not created yet) and its own HOME.
-class SettingsFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char templ[] = "/tmp/sparvik-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    root_ = templ;
-    config_ = root_ / "config";
-    ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    ::setenv("HOME", (root_ / "home").c_str(), 1);
-  }
-  void TearDown() override {
-    sparvik::DecimalPlaces = savedPlaces_;
-    sparvik::HelpHints = savedHints_;
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  fs::path file() const { return config_ / "Sparvik.INI"; }
-
-  static void put(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
-  }
-  static std::string get(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static std::set<std::string> entries(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-  }
-
-  // Saves and returns the error text, "" when the save worked.
-  static std::string saveError() {
-    try {
-      sparvik::SaveSettings();
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return "";
-  }
-
-  fs::path root_;
-  fs::path config_;
-
- private:
-  EnvVar xdg_{"XDG_CONFIG_HOME"};
-  EnvVar home_{"HOME"};
-  std::int16_t savedPlaces_ = sparvik::DecimalPlaces;
-  bool savedHints_ = sparvik::HelpHints;
-};
+using settings_test::SettingsFile;
 
 // ---- reading ------------------------------------------------------------------------------
 
@@ -171,6 +100,9 @@ const LoadRow kLoadRows[] = {
     {"LineWithoutEquals", opt("DecimalPlaces\nHelpHints 0\n"), 3, true},
     {"NoClosingBracket", "[Options\nDecimalPlaces=9\n", 3, true},
     {"NulAfterValue", opt("DecimalPlaces=1"s + '\0' + "\n"), 3, true},
+    // Windows editors start a UTF-8 file with a byte order mark; the first line is still a line.
+    {"ByteOrderMark", "\xEF\xBB\xBF[Options]\r\nDecimalPlaces=7\r\nHelpHints=0\r\n", 7, false},
+    {"ByteOrderMarkOnlyOnce", "\xEF\xBB\xBF\xEF\xBB\xBF[Options]\nDecimalPlaces=7\n", 3, true},
     {"BinaryLinesAround", "\x01\xff\n"s + '\0' + "\n[Options]\nDecimalPlaces=13\n\x80\n", 13, true},
 };
 
@@ -315,6 +247,12 @@ const SaveRow kSaveRows[] = {
      "[Options]\nHelpHints=1\nDecimalPlaces=4"},
     {"FirstSectionOfTwo", "[Options]\na=1\n[Options]\nDecimalPlaces=9\n", 3, true,
      "[Options]\na=1\nDecimalPlaces=3\nHelpHints=1\n[Options]\nDecimalPlaces=9\n"},
+    {"ByteOrderMarkKept", "\xEF\xBB\xBF[Options]\r\nDecimalPlaces=1\r\n", 4, true,
+     "\xEF\xBB\xBF[Options]\r\nDecimalPlaces=4\r\nHelpHints=1\r\n"},
+    {"ByteOrderMarkBeforeOtherSection", "\xEF\xBB\xBF[Window]\nx=1\n", 3, true,
+     "\xEF\xBB\xBF[Window]\nx=1\n[Options]\nDecimalPlaces=3\nHelpHints=1\n"},
+    {"ByteOrderMarkAlone", "\xEF\xBB\xBF", 3, false,
+     "\xEF\xBB\xBF[Options]\nDecimalPlaces=3\nHelpHints=0\n"},
     {"FirstOfDuplicateKeys", "[Options]\nDecimalPlaces=4\nDecimalPlaces=5\n", 6, true,
      "[Options]\nDecimalPlaces=6\nDecimalPlaces=5\nHelpHints=1\n"},
 };
@@ -446,10 +384,17 @@ TEST_F(SettingsFile, PathFollowsTheXdgRule) {
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(sparvik::SettingsFilePath(), home / ".config" / "Sparvik.INI");
 
-  ::unsetenv("HOME");
+  // A HOME that is not set, empty or relative: the account's home directory.
   const passwd* pw = ::getpwuid(::getuid());
   ASSERT_NE(pw, nullptr);
-  EXPECT_EQ(sparvik::SettingsFilePath(), fs::path(pw->pw_dir) / ".config" / "Sparvik.INI");
+  for (const char* ignored : std::initializer_list<const char*>{"relhome", "", "./x", nullptr}) {
+    if (ignored != nullptr)
+      ::setenv("HOME", ignored, 1);
+    else
+      ::unsetenv("HOME");
+    EXPECT_EQ(sparvik::SettingsFilePath(), fs::path(pw->pw_dir) / ".config" / "Sparvik.INI")
+        << (ignored != nullptr ? ignored : "(unset)");
+  }
 }
 
 TEST_F(SettingsFile, RelativeXdgSavesUnderHome) {
