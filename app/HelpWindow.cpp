@@ -13,8 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <utility>
 
 namespace sparvik {
@@ -30,8 +29,6 @@ bool isBareFileName(const std::string& name) {
   if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
   return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
-
-constexpr std::uintmax_t kMaxHelpFileSize = 4u << 20;  // far above any real help file
 
 }  // namespace
 
@@ -121,8 +118,8 @@ class HelpWindow : public QWidget {
     history_.clear();
     backButton_->setEnabled(false);
     load(fileName);
-    if (file_.error.empty()) {
-      const HelpTopic* topic = context ? file_.find(*context) : file_.contents();
+    if (file_->error.empty()) {
+      const HelpTopic* topic = context ? file_->find(*context) : file_->contents();
       showTopic(topic, context.value_or(0));
     }
     keepUsable();
@@ -156,7 +153,6 @@ class HelpWindow : public QWidget {
   }
 
   void load(const std::string& fileName) {
-    file_ = HelpFileContents{};
     current_.reset();
     const std::filesystem::path path = findHelpFile(fileName);
     if (path.empty()) {
@@ -166,28 +162,25 @@ class HelpWindow : public QWidget {
       showProblem("The help file " + htmlEscape(fileName) +
                   " was not found. Sparvik looks for it in these directories:</p><ul>" + where +
                   "</ul><p>Reinstalling Sparvik puts it back.");
-      file_.error = "not found";
+      file_ = problemFile("not found");
       return;
     }
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::string text;
-    bool ok = !ec && size <= kMaxHelpFileSize;
-    if (ok) {
-      std::ifstream in(path, std::ios::binary);
-      ok = in.is_open();
-      if (ok) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      ok = ok && !in.bad();
-    }
-    if (!ok) {
+    // Kept between commands: read and parsed again only once the file has changed.
+    file_ = cache_.load(path);
+    if (!file_) {
       showProblem("The help file " + htmlEscape(path.string()) + " could not be read.");
-      file_.error = "unreadable";
+      file_ = problemFile("unreadable");
       return;
     }
-    file_ = parseHelpFile(text);
-    if (!file_.error.empty())
+    if (!file_->error.empty())
       showProblem("The help file " + htmlEscape(path.string()) +
-                  " is damaged and cannot be shown (" + htmlEscape(file_.error) + ").");
+                  " is damaged and cannot be shown (" + htmlEscape(file_->error) + ").");
+  }
+
+  static std::shared_ptr<const HelpFileContents> problemFile(std::string what) {
+    auto problem = std::make_shared<HelpFileContents>();
+    problem->error = std::move(what);
+    return problem;
   }
 
   void showTopic(const HelpTopic* topic, std::int32_t context) {
@@ -198,8 +191,8 @@ class HelpWindow : public QWidget {
       return;
     }
     current_ = topic->context;
-    browser_->setHtml(toQString(topicToHtml(*topic, file_)));
-    const QString title = toQString(topic->title);
+    browser_->setHtml(toQString(topicToHtml(*topic, *file_)));
+    const QString title = toQString(shortTitle(topic->title));
     setWindowTitle(title.startsWith(QStringLiteral("Sparvik Help"))
                        ? title
                        : QStringLiteral("Sparvik Help - ") + title);
@@ -212,18 +205,18 @@ class HelpWindow : public QWidget {
   }
 
   void navigate(std::int32_t context) {
-    if (!file_.error.empty()) return;
+    if (!file_->error.empty()) return;
     if (current_) history_.push_back(*current_);
     backButton_->setEnabled(!history_.empty());
-    showTopic(file_.find(context), context);
+    showTopic(file_->find(context), context);
   }
 
   void back() {
-    if (history_.empty() || !file_.error.empty()) return;
+    if (history_.empty() || !file_->error.empty()) return;
     const std::int32_t context = history_.back();
     history_.pop_back();
     backButton_->setEnabled(!history_.empty());
-    showTopic(file_.find(context), context);
+    showTopic(file_->find(context), context);
   }
 
   // Only links between topics of this file are followed; any other URL is ignored.
@@ -235,7 +228,8 @@ class HelpWindow : public QWidget {
   QPushButton* contentsButton_ = nullptr;
   QPushButton* backButton_ = nullptr;
   HelpBrowser* browser_ = nullptr;
-  HelpFileContents file_;
+  HelpFileCache cache_;
+  std::shared_ptr<const HelpFileContents> file_ = problemFile("not loaded");
   std::optional<std::int32_t> current_;
   std::vector<std::int32_t> history_;
   bool placed_ = false;
