@@ -12,7 +12,7 @@ build=${1:-build/release}
 [[ $build = /* ]] || build="$PWD/$build"
 [ -d "$build" ] || build="$here/${1:-build/release}"
 bin="$build/bench"
-for tool in bench_core bench_gui startup_probe; do
+for tool in bench_core bench_gui bench_help startup_probe; do
   if [ ! -x "$bin/$tool" ]; then
     echo "run-all: $bin/$tool is missing; build the benchmarks first, e.g." >&2
     echo "  cmake --preset release && cmake --build --preset release" >&2
@@ -25,13 +25,17 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "Running the core benchmarks, the keystroke benchmarks and the start-up probe ..." >&2
+echo "Running the core, keystroke and help benchmarks and the start-up probe ..." >&2
 "$bin/bench_core" --benchmark_format=console --benchmark_color=false \
   --benchmark_min_time="${BENCH_MIN_TIME:-0.1}" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
   --benchmark_report_aggregates_only=true >"$work/core.txt" 2>"$work/core.err" ||
   { cat "$work/core.err" >&2; exit 1; }
 "$bin/bench_gui" --benchmark_format=console --benchmark_color=false \
   >"$work/gui.txt" 2>"$work/gui.err" || { cat "$work/gui.err" >&2; exit 1; }
+# The help window's worst files; the window's own messages (no raise() offscreen) are dropped.
+"$bin/bench_help" --benchmark_format=console --benchmark_color=false --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true >"$work/help.txt" 2>"$work/help.err" ||
+  { cat "$work/help.err" >&2; exit 1; }
 "$bin/startup_probe" --figures >"$work/startup.txt" 2>"$work/startup.err" ||
   { cat "$work/startup.err" >&2; exit 1; }
 "$here/bench/bench_cli.sh" --figures "$build" >"$work/cli.txt" 2>"$work/cli.err" ||
@@ -48,6 +52,7 @@ medians() {
 }
 medians "$work/core.txt" >"$work/medians.txt"
 medians "$work/gui.txt" >>"$work/medians.txt"
+medians "$work/help.txt" >>"$work/medians.txt"
 
 awk -v build="$build" -v platform="$QT_QPA_PLATFORM" '
   FILENAME ~ /medians/ { ns[$1] = $2; order[++n] = $1; next }
@@ -92,6 +97,9 @@ awk -v build="$build" -v platform="$QT_QPA_PLATFORM" '
     group("Keystroke through the real widgets (page 0 return loss, 1 mismatch, 2 log/linear)")
     timed("BM_Keystroke/", 200000, "<= 200 us")
     timed("BM_KeystrokeAndRepaint/", 0, "-")
+    group("Help press on the worst files under 4 MiB: read, parse, render, whole layout, paint")
+    timed("BM_HelpPressCold/ BM_HelpPressWarm/", 500e6, "<= 500 ms")
+    timed("BM_HelpParse/ BM_HelpRender/", 0, "-")
     group("Start-up: window built, computed and first painted, against a bare 4-tab QMainWindow")
     if ("inprocess_ratio" in fig) {
       row("bare window, in process (median of " fig["inprocess_runs"] ")", human(fig["inprocess_bare_us"] * 1e3), "-", 0)
