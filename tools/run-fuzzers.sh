@@ -8,7 +8,9 @@
 #   SPARVIK_FUZZ_SECONDS    time per target, default 60
 #   SPARVIK_FUZZ_BUILD_DIR  build dir, default build/fuzz
 #
-# A dictionary fuzz/<target>.dict is used when there is one.
+# A dictionary fuzz/<target>.dict is used when there is one, and fuzz/<target>.options, when
+# there is one, holds more libFuzzer flags for that target, one a line, after the defaults (so
+# "-timeout=1" there makes a slow input fail that target).
 # A crashing input is kept as <build dir>/artifacts/<target>/crash-*; replay it with
 #   <build dir>/fuzz/<target> <that file>
 set -euo pipefail
@@ -47,11 +49,17 @@ for t in "${targets[@]}"; do
   if [ -d "$seeds" ]; then cp -R "$seeds"/. "$corpus"/; fi
   dict=()
   if [ -f "$here/fuzz/$t.dict" ]; then dict=(-dict="$here/fuzz/$t.dict"); fi
-  echo "== $t: ${seconds} s, $(find "$corpus" -type f | wc -l) seeds"
+  options=()
+  if [ -f "$here/fuzz/$t.options" ]; then
+    while read -r flag; do
+      case "$flag" in ''|'#'*) ;; *) options+=("$flag") ;; esac
+    done <"$here/fuzz/$t.options"
+  fi
+  echo "== $t: ${seconds} s, $(find "$corpus" -type f | wc -l) seeds ${options[*]}"
   # A scratch settings location, whatever a target does with the settings file.
   XDG_CONFIG_HOME="$scratch/$t/config" HOME="$scratch/$t" \
     "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    "${dict[@]}" -artifact_prefix="$build/artifacts/$t/" "$corpus" >"$scratch/$t/log.txt" 2>&1 &
+    "${dict[@]}" "${options[@]}" -artifact_prefix="$build/artifacts/$t/" "$corpus" >"$scratch/$t/log.txt" 2>&1 &
   pids+=($!)
 done
 
