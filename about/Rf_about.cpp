@@ -3,13 +3,13 @@
 
 #include <QDialogButtonBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "about/ProgramPicture.h"
 #include "sparvik/Config.h"
@@ -20,6 +20,20 @@ namespace sparvik {
 namespace {
 constexpr QSize kPictureSize(125, 119);
 constexpr QSize kPanelSize(509, 251);
+// Places in the panel, as the form has them: the picture at the left, the two texts each
+// centred on its own place to the right of it.
+constexpr QRect kPicturePlace(8, 8, 125, 119);
+constexpr QRect kProductNamePlace(231, 7, 116, 29);
+constexpr QRect kVersionPlace(249, 40, 78, 16);
+
+// A centred label on its place: wider or taller only when its text needs it in this font, and
+// then grown evenly about the same centre, so the text stays where the form puts it.
+void placeCentred(QLabel* label, const QRect& place) {
+  const QSize need = label->sizeHint();
+  const int width = std::max(place.width(), need.width());
+  const int height = std::max(place.height(), need.height());
+  label->setGeometry(place.left() + (place.width() - width) / 2, place.top(), width, height);
+}
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
@@ -29,10 +43,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("Panel1"));
-  panel->setFrameShape(QFrame::Panel);
-  panel->setFrameShadow(QFrame::Raised);
-  panel->setLineWidth(2);
-  panel->setMinimumSize(kPanelSize);
+  // An outer bevel lowered and an inner bevel raised, one pixel each: a sunken box of one line
+  // draws exactly that (its dark line outside at the top left, its light line inside).
+  panel->setFrameShape(QFrame::Box);
+  panel->setFrameShadow(QFrame::Sunken);
+  panel->setLineWidth(1);
+  panel->setMidLineWidth(0);
+  panel->setFixedSize(kPanelSize);
 
   ProgramIcon = new QLabel(panel);
   ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
@@ -60,19 +77,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   Version->setAlignment(Qt::AlignCenter);
   QFont versionFont = Version->font();
   versionFont.setBold(true);
+  versionFont.setPixelSize(13);
   Version->setFont(versionFont);
 
-  auto* texts = new QVBoxLayout;
-  texts->addWidget(ProductName);
-  texts->addWidget(Version);
-  texts->addStretch();
-
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(8, 8, 8, 8);
-  grid->addWidget(ProgramIcon, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  grid->addLayout(texts, 0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(1, 1);
+  // The panel has the form's fixed size, so its three controls keep the form's places.
+  ProgramIcon->setGeometry(kPicturePlace);
+  placeCentred(ProductName, kProductNamePlace);
+  placeCentred(Version, kVersionPlace);
 
   QDialogButtonBox* buttons = makeButtonRow(this);
   OKButton = addKindButton(buttons, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogOkButton);

@@ -1,4 +1,5 @@
 // The about box and the program's picture.
+#include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -75,6 +76,59 @@ TEST_F(AboutBox, ShowsThePictureNameAndVersion) {
   EXPECT_GT(coverage(picture.toImage()), 0.9);
 
   EXPECT_EQ(box.minimumSize(), box.maximumSize());  // a dialog border: fixed size
+}
+
+// The ink of a colour in an image: the box around the pixels that are near it.
+QRect inkOf(const QImage& image, const std::function<bool(QColor)>& is) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (is(image.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST_F(AboutBox, PanelAndTextsSitWhereTheFormPlacesThem) {
+  box.show();
+  QFrame* panel = box.findChild<QFrame*>(QStringLiteral("Panel1"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->geometry(), QRect(8, 8, 509, 251));
+  EXPECT_EQ(box.ProgramIcon->geometry(), QRect(8, 8, 125, 119));
+  // Each text centred on its place: "Sparvik" on 231 + 116 / 2, "Version 1.0" on 249 + 78 / 2.
+  struct Place {
+    QLabel* label;
+    double centre;
+    int top;
+  };
+  for (const Place& p : {Place{box.ProductName, 289.0, 7}, Place{box.Version, 288.0, 40}}) {
+    const QRect g = p.label->geometry();
+    EXPECT_NEAR(g.x() + g.width() / 2.0, p.centre, 0.5) << p.label->objectName().toStdString();
+    EXPECT_EQ(g.y(), p.top) << p.label->objectName().toStdString();
+  }
+  EXPECT_EQ(box.Version->font().pixelSize(), 13);
+  EXPECT_EQ(box.ProductName->font().pixelSize(), 24);
+
+  // As drawn: the blue name's ink centred on its place, the bevels' dark and light lines.
+  const QImage shot = panel->grab().toImage();
+  const QRect name = inkOf(shot, [](QColor c) { return c.blue() > 200 && c.red() < 80; });
+  ASSERT_FALSE(name.isEmpty());
+  EXPECT_NEAR(name.x() + name.width() / 2.0, 289.0, 3.0);
+  EXPECT_GE(name.top(), 7);
+  EXPECT_LE(name.bottom(), 7 + 29);
+  // Right of the picture, inside the bevels: only the version's black ink is dark there.
+  const QRect version = inkOf(shot.copy(140, 40, shot.width() - 142, 16),
+                              [](QColor c) { return c.lightness() < 60; });
+  ASSERT_FALSE(version.isEmpty());
+  EXPECT_NEAR(140 + version.x() + version.width() / 2.0, 288.0, 3.0);
+  const int midY = shot.height() / 2;
+  const int midX = shot.width() / 2;
+  // Outer bevel lowered: dark at the top and left, light at the bottom and right; the inner
+  // bevel raised: the other way round, one pixel in.
+  EXPECT_LT(shot.pixelColor(0, midY).lightness(), shot.pixelColor(1, midY).lightness());
+  EXPECT_LT(shot.pixelColor(midX, 0).lightness(), shot.pixelColor(midX, 1).lightness());
+  EXPECT_GT(shot.pixelColor(shot.width() - 1, midY).lightness(),
+            shot.pixelColor(shot.width() - 2, midY).lightness());
+  EXPECT_GT(shot.pixelColor(midX, shot.height() - 1).lightness(),
+            shot.pixelColor(midX, shot.height() - 2).lightness());
 }
 
 struct Closing {
