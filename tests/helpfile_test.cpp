@@ -10,9 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "app/LogLinPage.h"
 #include "app/MismatchPage.h"
 #include "app/ReturnLossPage.h"
+#include "scratch_files.h"
 #include "settings/Settings.h"
 
 namespace sparvik::help_test {
@@ -27,15 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using test_files::readFile;
+using test_files::writeFile;
 
 // ---- the format ----------------------------------------------------------------------------
 
@@ -466,21 +458,12 @@ TEST(HelpFormat, ManyTopicsAreFoundAndADuplicateIsNamedAtItsLine) {
 
 class HelpCache : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/sparvik-help-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    dir_ = templ;
-    path_ = dir_ / "SPARVIK.HLP";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   static std::string titleOf(const std::shared_ptr<const HelpFileContents>& file) {
     return file && !file->topics.empty() ? file->topics[0].title : "<none>";
   }
-  fs::path dir_;
-  fs::path path_;
+  test_files::ScratchDir scratch_{"sparvik-help"};
+  fs::path dir_ = scratch_.path();
+  fs::path path_ = dir_ / "SPARVIK.HLP";
   HelpFileCache cache_;
 };
 

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "scratch_files.h"
 #include "settings/Settings.h"
 
 namespace settings_test {
@@ -42,9 +41,6 @@ class EnvVar {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/sparvik-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    root_ = templ;
     config_ = root_ / "config";
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
     ::setenv("HOME", (root_ / "home").c_str(), 1);
@@ -52,22 +48,15 @@ class SettingsFile : public ::testing::Test {
   void TearDown() override {
     sparvik::DecimalPlaces = savedPlaces_;
     sparvik::HelpHints = savedHints_;
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   fs::path file() const { return config_ / "Sparvik.INI"; }
 
   static void put(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
+    ASSERT_TRUE(test_files::writeFile(path, bytes));
   }
-  static std::string get(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string get(const fs::path& path) { return test_files::readFile(path); }
   static std::set<std::string> entries(const fs::path& dir) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
@@ -84,7 +73,8 @@ class SettingsFile : public ::testing::Test {
     return "";
   }
 
-  fs::path root_;
+  test_files::ScratchDir scratch_{"sparvik-settings"};
+  fs::path root_ = scratch_.path();
   fs::path config_;
 
  private:
