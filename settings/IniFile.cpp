@@ -289,8 +289,10 @@ constexpr time_t kStaleTempAge = 3600;
 void removeStaleTemps(const std::filesystem::path& dir, const std::filesystem::path& target) {
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() < 0) return;
-  DIR* listing = ::fdopendir(::dup(dirFd.get()));
+  Fd listingFd(::dup(dirFd.get()));
+  DIR* listing = listingFd.get() < 0 ? nullptr : ::fdopendir(listingFd.get());
   if (listing == nullptr) return;
+  listingFd.release();  // closedir closes it
   const std::string prefix = tempPrefix(target);
   const time_t now = ::time(nullptr);
   std::vector<std::string> stale;
