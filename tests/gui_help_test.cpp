@@ -257,6 +257,32 @@ TEST_F(HelpTest, DamagedFileIsReportedWithTheLineAtFault) {
   EXPECT_NE(Shown().find("line 3"), std::string::npos) << Shown();
 }
 
+// The parsed file is kept between presses, but a file changed on disk is shown as it now is,
+// also when its size stays the same, and a damaged file once fixed is shown.
+TEST_F(HelpTest, AChangedFileIsShownAtTheNextPress) {
+  const fs::path path = pathOf(first) / kFileName;
+  writeFile(path, "@topic 0 T\nFirst.\n");
+  helpCommand(kHelpIndex, 0);
+  EXPECT_NE(Shown().find("First."), std::string::npos) << Shown();
+  writeFile(path, "@topic 0 T\nOther.\n");
+  helpCommand(kHelpIndex, 0);
+  EXPECT_NE(Shown().find("Other."), std::string::npos) << Shown();
+  writeFile(path, "@topic 0 T\n@topic 0 U\n");
+  helpCommand(kHelpIndex, 0);
+  EXPECT_NE(Shown().find("damaged"), std::string::npos) << Shown();
+  writeFile(path, "@topic 0 T\nFixed.\n");
+  helpCommand(kHelpIndex, 0);
+  EXPECT_NE(Shown().find("Fixed."), std::string::npos) << Shown();
+}
+
+// A topic far beyond what a help topic holds is shown at once, cut, with a note.
+TEST_F(HelpTest, AHugeTopicIsShownCut) {
+  writeFile(pathOf(first) / kFileName, "@topic 0 T\n" + std::string(3u << 20, 'x') + "\n");
+  helpCommand(kHelpIndex, 0);
+  EXPECT_NE(Shown().find("the rest of it is left out"), std::string::npos);
+  EXPECT_NE(Shown().find("xxxx"), std::string::npos);
+}
+
 TEST_F(HelpTest, OversizedFileIsReportedAsUnreadable) {
   const fs::path path = pathOf(first) / kFileName;
   writeFile(path, "");
