@@ -161,8 +161,9 @@ TEST_F(SaveAsUser, SymbolicLinkUpdatesItsTargetAndStaysALink) {
   });
 }
 
-// Another user's files in a folder of ours, reached through a symlink: one we may not write is
-// left exactly as it is; one we may write is written, and keeps its owner.
+// Another user's files in a folder of ours (so a rename would work), reached through a symlink:
+// one we may not write is left exactly as it is; one we may write is written, and keeps its
+// owner.
 TEST_F(SaveAsUser, OtherUsersFileKeepsItsOwner) {
   const fs::path theirs = root_ / "theirs";
   put(theirs / "locked.ini", kBefore);
@@ -170,6 +171,9 @@ TEST_F(SaveAsUser, OtherUsersFileKeepsItsOwner) {
   ASSERT_EQ(::chmod((theirs / "locked.ini").c_str(), 0644), 0);
   ASSERT_EQ(::chmod((theirs / "shared.ini").c_str(), 0666), 0);
   const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+  }
   asOrdinaryUser([&](Checks& check) {
     if (!root) return;  // without root nobody else's file can be made here
     fs::create_directories(config_);
@@ -189,6 +193,8 @@ TEST_F(SaveAsUser, OtherUsersFileKeepsItsOwner) {
     check(get(theirs / "shared.ini") == kAfter, "shared: content: " + get(theirs / "shared.ini"));
     const struct stat shared = statOf(theirs / "shared.ini");
     check(shared.st_uid == 0 && (shared.st_mode & 07777) == 0666, "shared: owner or mode changed");
+    check(entries(theirs) == std::set<std::string>{"locked.ini", "shared.ini"},
+          "a temp file was left");
   });
   if (!root) GTEST_SKIP() << "needs root to make another user's file";
 }
