@@ -50,10 +50,10 @@ std::vector<Case> makeCases() {
     last = n;
   }
   cases.push_back({"ManyTopics", many, last});
-  cases.push_back({"LineOfOpenBrackets", filledTo("@topic 0 T\n", '['), 0});
+  cases.push_back({"OpenBrackets", filledTo("@topic 0 T\n", '['), 0});
   std::string closed = filledTo("@topic 0 T\n", '[');
   closed.replace(closed.size() - 2, 2, "]]");
-  cases.push_back({"LineOfOpenBracketsClosedAtTheEnd", closed, 0});
+  cases.push_back({"OpenBracketsClosedAtEnd", closed, 0});
   cases.push_back({"OneWord", filledTo("@topic 0 T\n", 'x'), 0});
   std::string items = "@topic 0 T\n";
   while (items.size() + 4 < kSize) items += "* a\n";
