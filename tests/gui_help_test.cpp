@@ -260,19 +260,19 @@ TEST_F(HelpTest, DamagedFileIsReportedWithTheLineAtFault) {
 // The parsed file is kept between presses, but a file changed on disk is shown as it now is,
 // also when its size stays the same, and a damaged file once fixed is shown.
 TEST_F(HelpTest, AChangedFileIsShownAtTheNextPress) {
-  const fs::path path = pathOf(first) / kFileName;
-  writeFile(path, "@topic 0 T\nFirst.\n");
-  helpCommand(kHelpIndex, 0);
-  EXPECT_NE(Shown().find("First."), std::string::npos) << Shown();
-  writeFile(path, "@topic 0 T\nOther.\n");
-  helpCommand(kHelpIndex, 0);
-  EXPECT_NE(Shown().find("Other."), std::string::npos) << Shown();
-  writeFile(path, "@topic 0 T\n@topic 0 U\n");
-  helpCommand(kHelpIndex, 0);
-  EXPECT_NE(Shown().find("damaged"), std::string::npos) << Shown();
-  writeFile(path, "@topic 0 T\nFixed.\n");
-  helpCommand(kHelpIndex, 0);
-  EXPECT_NE(Shown().find("Fixed."), std::string::npos) << Shown();
+  struct Step {
+    const char* file;
+    const char* shown;
+  };
+  const Step steps[] = {{"@topic 0 T\nFirst.\n", "First."},
+                        {"@topic 0 T\nOther.\n", "Other."},  // the same size
+                        {"@topic 0 T\n@topic 0 U\n", "damaged"},
+                        {"@topic 0 T\nFixed.\n", "Fixed."}};
+  for (const Step& step : steps) {
+    writeFile(pathOf(first) / kFileName, step.file);
+    helpCommand(kHelpIndex, 0);
+    EXPECT_NE(Shown().find(step.shown), std::string::npos) << step.shown << ": " << Shown();
+  }
 }
 
 // A topic far beyond what a help topic holds is shown at once, cut, with a note.
