@@ -15,8 +15,7 @@
 
 namespace sparvik {
 
-// The help file, parsed. The format is described at the top of HelpFile.cpp and in
-// help/FORMAT.md.
+// The help file, parsed. The format is described in help/FORMAT.md.
 struct HelpTopic {
   std::int32_t context = 0;
   std::string title;
