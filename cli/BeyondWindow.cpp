@@ -68,9 +68,8 @@ inline constexpr std::string_view kYesNo[] = {"no", "yes"};
 }  // namespace
 
 void runLevelZ(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int unit = findKeyword(kLevelZUnits, values[1]);
-  if (unit < 0) return setUnknown(row, values[1], "unit", kLevelZUnits);
-  row.inputs[1] = kLevelZUnits[unit];
+  const int unit = takeKeyword(row, values, 1, kLevelZUnits, "unit");
+  if (unit < 0) return;
   row.inputs[2] = values.size() > 2 ? values[2] : options.impedance;
   int emf = options.emf ? 1 : 0;
   if (values.size() > 3) {
@@ -255,9 +254,8 @@ void runWattmeter(std::span<const std::string> values, const RunOptions& options
 }
 
 void runFeedline(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int choice = findKeyword(kQuantityCodes, values[1]);
-  if (choice < 0) return setUnknown(row, values[1], "quantity", kQuantityCodes);
-  row.inputs[1] = kQuantityCodes[choice];
+  const int choice = takeKeyword(row, values, 1, kQuantityCodes, "quantity");
+  if (choice < 0) return;
 
   static constexpr std::string_view kUnits[] = {"dB", "", "dB", ": 1"};
   Reflection r;

@@ -16,16 +16,15 @@ namespace sparvik::cli {
 
 namespace {
 
-// A page as the window has it after start-up: its error panel knows its message, shows nothing.
-void readyErrorPanel(TErrPanel& panel) {
+// Runs a page handler the way the window's error report does, on a page as the window has it
+// after start-up (its error panel knows its message, shows nothing): a fault ends the handler
+// and the panels written so far stay; the row's error names the fault. A "Math Error" is
+// explained by the first of the inputs that is no number, else by the math.
+template <typename Handler>
+void runPage(Row& row, TErrPanel& panel, std::initializer_list<const std::string*> inputs,
+             Handler&& handler) {
   panel.SetErrorMessage("Math Error");
   panel.ClearErrorMessage();
-}
-
-// Runs a page handler the way the window's error report does: a fault ends the handler and the
-// panels written so far stay; the row's error names the fault.
-template <typename Handler>
-void runHandler(Row& row, const TErrPanel& panel, Handler&& handler) {
   try {
     handler();
     row.error = panel.Caption;
@@ -35,14 +34,10 @@ void runHandler(Row& row, const TErrPanel& panel, Handler&& handler) {
     row.status = RowStatus::Fault;
     row.message = fault.what();
   }
-}
-
-// Why the page shows "Math Error": the first of the values that is no number, else the math.
-void explainMathError(Row& row, std::initializer_list<const std::string*> values) {
   if (row.status != RowStatus::MathError) return;
-  for (const std::string* value : values) {
-    if (!isNumber(*value)) {
-      row.message = "\"" + *value + "\" is no number";
+  for (const std::string* input : inputs) {
+    if (!isNumber(*input)) {
+      row.message = "\"" + *input + "\" is no number";
       return;
     }
   }
@@ -55,17 +50,14 @@ void setPanels(Row& row, std::initializer_list<const std::string*> panels) {
 }
 
 void runReturnLoss(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int choice = findKeyword(kQuantityCodes, values[1]);
-  if (choice < 0) return setUnknown(row, values[1], "quantity", kQuantityCodes);
-  row.inputs[1] = kQuantityCodes[choice];
+  const int choice = takeKeyword(row, values, 1, kQuantityCodes, "quantity");
+  if (choice < 0) return;
 
   ReturnLossPage page;
-  readyErrorPanel(page.Refl0Err);
   page.InputNum = values[0];
   page.ParmChoice = choice;
   if (values.size() > 2) page.CouplerDirect = values[2];
-  runHandler(row, page.Refl0Err, [&] { page.InputNumChange(); });
-  explainMathError(row, {&page.InputNum});
+  runPage(row, page.Refl0Err, {&page.InputNum}, [&] { page.InputNumChange(); });
   // The window takes a directivity that is no number as a perfect coupler; say so, as a
   // mistyped directivity would otherwise pass unseen.
   if (!page.CouplerDirect.empty() && !isNumber(page.CouplerDirect))
@@ -79,17 +71,14 @@ void runReturnLoss(std::span<const std::string> values, const RunOptions& option
 }
 
 void runMismatch(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int choice = findKeyword(kQuantityCodes, values[2]);
-  if (choice < 0) return setUnknown(row, values[2], "quantity", kQuantityCodes);
-  row.inputs[2] = kQuantityCodes[choice];
+  const int choice = takeKeyword(row, values, 2, kQuantityCodes, "quantity");
+  if (choice < 0) return;
 
   MismatchPage page;
-  readyErrorPanel(page.Refl1Err);
   page.Mis1Input = values[0];
   page.Mis2Input = values[1];
   page.ParmChoice2 = choice;
-  runHandler(row, page.Refl1Err, [&] { page.Mis1InputChange(); });
-  explainMathError(row, {&page.Mis1Input, &page.Mis2Input});
+  runPage(row, page.Refl1Err, {&page.Mis1Input, &page.Mis2Input}, [&] { page.Mis1InputChange(); });
 
   // The page's reading order: the maximum SWR row, the phase row, the two limits side by side.
   setPanels(row, {&page.MaxSWRText, &page.MaxPhaseText, &page.MaxMisLowText, &page.MaxMisUprText});
@@ -97,16 +86,13 @@ void runMismatch(std::span<const std::string> values, const RunOptions& options,
 }
 
 void runLevel(std::span<const std::string> values, const RunOptions& options, Row& row) {
-  const int unit = findKeyword(kLevelUnitCodes, values[1]);
-  if (unit < 0) return setUnknown(row, values[1], "unit", kLevelUnitCodes);
-  row.inputs[1] = kLevelUnitCodes[unit];
+  const int unit = takeKeyword(row, values, 1, kLevelUnitCodes, "unit");
+  if (unit < 0) return;
 
   LogLinPage page;
-  readyErrorPanel(page.Refl2Err);
   page.LogLinInput = values[0];
   page.InputUnits = unit;
-  runHandler(row, page.Refl2Err, [&] { page.LogLinInputChange(); });
-  explainMathError(row, {&page.LogLinInput});
+  runPage(row, page.Refl2Err, {&page.LogLinInput}, [&] { page.LogLinInputChange(); });
 
   setPanels(row, {&page.dB_Box, &page.dBu_Box, &page.PwrRatio_box, &page.VoltRatio_box});
   if (options.wantText) row.text = withoutBlankEnds(LogLinSection(page));
@@ -160,6 +146,16 @@ void setUnknown(Row& row, std::string_view text, std::string_view what,
   row.message = "\"" + std::string(text) + "\" is no " + std::string(what) + " (" +
                 keywordList(keywords) + ")";
   row.error = row.message;
+}
+
+int takeKeyword(Row& row, std::span<const std::string> values, std::size_t index,
+                std::span<const std::string_view> keywords, std::string_view what) {
+  const int found = findKeyword(keywords, values[index]);
+  if (found < 0)
+    setUnknown(row, values[index], what, keywords);
+  else
+    row.inputs[index] = keywords[static_cast<std::size_t>(found)];
+  return found;
 }
 
 void setInvalid(Row& row, std::string message) {

@@ -72,6 +72,10 @@ bool isNumber(std::string_view text);
 // Marks the row: a keyword that is not known.
 void setUnknown(Row& row, std::string_view text, std::string_view what,
                 std::span<const std::string_view> keywords);
+// The keyword among values[index]: its index, with the row's input set to its spelling; -1
+// with the row marked unknown when it is none of them.
+int takeKeyword(Row& row, std::span<const std::string> values, std::size_t index,
+                std::span<const std::string_view> keywords, std::string_view what);
 // Marks the row: a value it cannot take.
 void setInvalid(Row& row, std::string message);
 
