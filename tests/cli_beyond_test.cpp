@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_support.h"
@@ -17,8 +18,7 @@ using test::linesOf;
 
 // The CSV columns of one command line, by name.
 std::map<std::string, std::string> columnsOf(std::vector<std::string> args, int* status = nullptr) {
-  args.insert(args.begin(), {"--format", "csv"});
-  const test::CalcResult got = calcInProcess(args);
+  const test::CalcResult got = test::calcCsv(std::move(args));
   if (status) *status = got.status;
   const auto lines = linesOf(got.out);
   std::map<std::string, std::string> columns;

@@ -64,108 +64,98 @@ struct PageCase {
   int decimals;
   std::vector<std::string> values;  // the command's values
   int status;                       // the exit status
+  std::string command = {};         // set by casesOf
 };
 
-std::vector<std::string> argsOf(const std::string& command, const PageCase& c) {
-  std::vector<std::string> args{"--decimals", std::to_string(c.decimals), command};
-  args.insert(args.end(), c.values.begin(), c.values.end());
-  return args;
+std::vector<PageCase> casesOf(const std::string& command, std::vector<PageCase> cases) {
+  for (PageCase& c : cases) c.command = command;
+  return cases;
 }
 
-// The command's text output is the expected section, with the case's exit status.
-void expectPrints(const std::string& command, const PageCase& c,
-                  const std::vector<std::string>& expected) {
-  const test::CalcResult got = calcInProcess(argsOf(command, c));
+// The report section of the command's page, given the case's values as the window would be.
+std::vector<std::string> pageSection(const PageCase& c) {
+  const std::vector<std::string>& v = c.values;
+  if (c.command == "return-loss") {
+    ReturnLossPage page;
+    page.InputNum = v[0];
+    page.ParmChoice = quantityIndex(v[1]);
+    if (v.size() > 2) page.CouplerDirect = v[2];
+    return windowSection<ReturnLossPage>(
+        page, page.Refl0Err, c.decimals, [&] { page.InputNumChange(); }, ReturnLossSection);
+  }
+  if (c.command == "mismatch") {
+    MismatchPage page;
+    page.Mis1Input = v[0];
+    page.Mis2Input = v[1];
+    page.ParmChoice2 = quantityIndex(v[2]);
+    return windowSection<MismatchPage>(
+        page, page.Refl1Err, c.decimals, [&] { page.Mis1InputChange(); }, MismatchSection);
+  }
+  const char* units[] = {"dB", "dBm", "dBW", "dBuV", "ratio", "mW", "W", "vratio", "uV", "V"};
+  LogLinPage page;
+  page.LogLinInput = v[0];
+  for (int i = 0; i < 10; ++i)
+    if (v[1] == units[i]) page.InputUnits = i;
+  return windowSection<LogLinPage>(
+      page, page.Refl2Err, c.decimals, [&] { page.LogLinInputChange(); }, LogLinSection);
+}
+
+class WindowCommand : public test::PageTestWithParam<PageCase> {};
+
+// The command's text output is its page's report section, with the case's exit status.
+TEST_P(WindowCommand, PrintsTheReportSectionOfThePage) {
+  const PageCase& c = GetParam();
+  const std::vector<std::string> expected = pageSection(c);
+  std::vector<std::string> args{"--decimals", std::to_string(c.decimals), c.command};
+  args.insert(args.end(), c.values.begin(), c.values.end());
+  const test::CalcResult got = calcInProcess(args);
   EXPECT_EQ(linesOf(got.out), expected);
   EXPECT_EQ(got.status, c.status) << got.err;
 }
 
-class ReturnLossCommand : public test::PageTestWithParam<PageCase> {};
-
-TEST_P(ReturnLossCommand, PrintsTheReportSectionOfThePage) {
-  const PageCase& c = GetParam();
-  ReturnLossPage page;
-  page.InputNum = c.values[0];
-  page.ParmChoice = quantityIndex(c.values[1]);
-  if (c.values.size() > 2) page.CouplerDirect = c.values[2];
-  const auto expected = windowSection<ReturnLossPage>(
-      page, page.Refl0Err, c.decimals, [&] { page.InputNumChange(); }, ReturnLossSection);
-
-  expectPrints("return-loss", c, expected);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReturnLossCommand,
-    ::testing::Values(PageCase{"StartUp", 3, {"1.1", "ml", "30"}, 0},
-                      PageCase{"LowerLimitPastZero", 3, {"20", "rl", "10"}, 0},
-                      PageCase{"UpperLimitPastOne", 3, {"10", "swr", "10"}, 0},
-                      PageCase{"NoDirectivity", 3, {"0.5", "rc"}, 0},
-                      PageCase{"TotalReflection", 3, {"1", "rc", "30"}, 1},
-                      PageCase{"ZeroMismatchLoss", 3, {"0", "ml", "30"}, 1},
-                      PageCase{"NoNumber", 3, {"1,5", "swr", "30"}, 1},
-                      PageCase{"DirectivityNoNumber", 3, {"1.5", "swr", "3O"}, 0},
-                      PageCase{"BeyondTheDoubleRange", 3, {"1E400", "rl", "30"}, 1},
-                      PageCase{"NoDecimals", 0, {"10", "swr", "10"}, 0},
-                      PageCase{"NegativeDecimalsScientific", -1, {"1.1", "ml", "30"}, 0},
-                      PageCase{"MostDecimals", 25, {"1.1", "ml", "30"}, 0}),
+    ReturnLoss, WindowCommand,
+    ::testing::ValuesIn(casesOf("return-loss",
+                                {PageCase{"StartUp", 3, {"1.1", "ml", "30"}, 0},
+                                 PageCase{"LowerLimitPastZero", 3, {"20", "rl", "10"}, 0},
+                                 PageCase{"UpperLimitPastOne", 3, {"10", "swr", "10"}, 0},
+                                 PageCase{"NoDirectivity", 3, {"0.5", "rc"}, 0},
+                                 PageCase{"TotalReflection", 3, {"1", "rc", "30"}, 1},
+                                 PageCase{"ZeroMismatchLoss", 3, {"0", "ml", "30"}, 1},
+                                 PageCase{"NoNumber", 3, {"1,5", "swr", "30"}, 1},
+                                 PageCase{"DirectivityNoNumber", 3, {"1.5", "swr", "3O"}, 0},
+                                 PageCase{"BeyondTheDoubleRange", 3, {"1E400", "rl", "30"}, 1},
+                                 PageCase{"NoDecimals", 0, {"10", "swr", "10"}, 0},
+                                 PageCase{"NegativeDecimalsScientific", -1, {"1.1", "ml", "30"}, 0},
+                                 PageCase{"MostDecimals", 25, {"1.1", "ml", "30"}, 0}})),
     [](const auto& info) { return std::string(info.param.name); });
 
-class MismatchCommand : public test::PageTestWithParam<PageCase> {};
-
-TEST_P(MismatchCommand, PrintsTheReportSectionOfThePage) {
-  const PageCase& c = GetParam();
-  MismatchPage page;
-  page.Mis1Input = c.values[0];
-  page.Mis2Input = c.values[1];
-  page.ParmChoice2 = quantityIndex(c.values[2]);
-  const auto expected = windowSection<MismatchPage>(
-      page, page.Refl1Err, c.decimals, [&] { page.Mis1InputChange(); }, MismatchSection);
-
-  expectPrints("mismatch", c, expected);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MismatchCommand,
-    ::testing::Values(PageCase{"StartUp", 3, {"1.1", "1.1", "ml"}, 0},
-                      PageCase{"StandingWaveRatios", 3, {"1.5", "2", "swr"}, 0},
-                      PageCase{"ReflectionCoefficients", 3, {"0.5", "0.5", "rc"}, 0},
-                      PageCase{"OneMatched", 3, {"0", "0.5", "rc"}, 0},
-                      PageCase{"FirstNoNumber", 3, {"x", "1", "ml"}, 1},
-                      PageCase{"SecondNoNumber", 3, {"1", "x", "ml"}, 1},
-                      PageCase{"ProductOfOneFaults", 3, {"0", "0", "rl"}, 1},
-                      PageCase{"TotalReflectionMathError", 3, {"1", "0.5", "rc"}, 1},
-                      PageCase{"TwoDecimals", 2, {"1.5", "2", "swr"}, 0}),
+    Mismatch, WindowCommand,
+    ::testing::ValuesIn(casesOf("mismatch",
+                                {PageCase{"StartUp", 3, {"1.1", "1.1", "ml"}, 0},
+                                 PageCase{"StandingWaveRatios", 3, {"1.5", "2", "swr"}, 0},
+                                 PageCase{"ReflectionCoefficients", 3, {"0.5", "0.5", "rc"}, 0},
+                                 PageCase{"OneMatched", 3, {"0", "0.5", "rc"}, 0},
+                                 PageCase{"FirstNoNumber", 3, {"x", "1", "ml"}, 1},
+                                 PageCase{"SecondNoNumber", 3, {"1", "x", "ml"}, 1},
+                                 PageCase{"ProductOfOneFaults", 3, {"0", "0", "rl"}, 1},
+                                 PageCase{"TotalReflectionMathError", 3, {"1", "0.5", "rc"}, 1},
+                                 PageCase{"TwoDecimals", 2, {"1.5", "2", "swr"}, 0}})),
     [](const auto& info) { return std::string(info.param.name); });
 
-class LevelCommand : public test::PageTestWithParam<PageCase> {};
-
-TEST_P(LevelCommand, PrintsTheReportSectionOfThePage) {
-  const PageCase& c = GetParam();
-  const char* units[] = {"dB", "dBm", "dBW", "dBuV", "ratio", "mW", "W", "vratio", "uV", "V"};
-  LogLinPage page;
-  page.LogLinInput = c.values[0];
-  for (int i = 0; i < 10; ++i)
-    if (c.values[1] == units[i]) page.InputUnits = i;
-  const auto expected = windowSection<LogLinPage>(
-      page, page.Refl2Err, c.decimals, [&] { page.LogLinInputChange(); }, LogLinSection);
-
-  expectPrints("level", c, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LevelCommand,
-                         ::testing::Values(PageCase{"StartUp", 3, {"1.1", "dB"}, 0},
-                                           PageCase{"ZeroDBm", 3, {"0", "dBm"}, 0},
-                                           PageCase{"DBW", 3, {"10", "dBW"}, 0},
-                                           PageCase{"DBuV", 3, {"113", "dBuV"}, 0},
-                                           PageCase{"PowerRatioZero", 3, {"0", "ratio"}, 1},
-                                           PageCase{"Milliwatts", 3, {"2", "mW"}, 0},
-                                           PageCase{"Watts", 3, {"100", "W"}, 0},
-                                           PageCase{"VoltageRatio", 3, {"2", "vratio"}, 0},
-                                           PageCase{"Microvolts", 3, {"1", "uV"}, 0},
-                                           PageCase{"Volts", 3, {"1", "V"}, 0},
-                                           PageCase{"NoNumber", 3, {"12 dB", "dB"}, 1},
-                                           PageCase{"BeyondTheDoubleRange", 3, {"1E400", "W"}, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Level, WindowCommand,
+    ::testing::ValuesIn(casesOf(
+        "level",
+        {PageCase{"StartUp", 3, {"1.1", "dB"}, 0}, PageCase{"ZeroDBm", 3, {"0", "dBm"}, 0},
+         PageCase{"DBW", 3, {"10", "dBW"}, 0}, PageCase{"DBuV", 3, {"113", "dBuV"}, 0},
+         PageCase{"PowerRatioZero", 3, {"0", "ratio"}, 1},
+         PageCase{"Milliwatts", 3, {"2", "mW"}, 0}, PageCase{"Watts", 3, {"100", "W"}, 0},
+         PageCase{"VoltageRatio", 3, {"2", "vratio"}, 0}, PageCase{"Microvolts", 3, {"1", "uV"}, 0},
+         PageCase{"Volts", 3, {"1", "V"}, 0}, PageCase{"NoNumber", 3, {"12 dB", "dB"}, 1},
+         PageCase{"BeyondTheDoubleRange", 3, {"1E400", "W"}, 1}})),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConstantsCommand, PrintsTheConstantsSection) {
   const test::CalcResult got = calcInProcess({"constants"});
@@ -193,9 +183,7 @@ class WindowCommandCsv : public test::PageTestWithParam<CsvCase> {};
 
 TEST_P(WindowCommandCsv, WritesThePanelsInReadingOrder) {
   const CsvCase& c = GetParam();
-  std::vector<std::string> args{"--format", "csv"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const auto lines = linesOf(calcInProcess(args).out);
+  const auto lines = linesOf(test::calcCsv(c.args).out);
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[1], c.row);
 }

@@ -218,10 +218,8 @@ TEST(Rows, CsvOutputReadsBackInToTheSameOutput) {
                              : command[0] == "level-z"   ? "0,dBm\n1,V,75\n"
                              : command[0] == "wattmeter" ? "100,4\n50,40,dBm\n"
                                                          : "20,rl,3\n1.5,swr,1\n";
-    std::vector<std::string> args{"--format", "csv"};
-    args.insert(args.end(), command.begin(), command.end());
-    const test::CalcResult once = calcInProcess(args, rows);
-    EXPECT_EQ(calcInProcess(args, once.out).out, once.out) << command[0];
+    const test::CalcResult once = test::calcCsv(command, rows);
+    EXPECT_EQ(test::calcCsv(command, once.out).out, once.out) << command[0];
   }
 }
 

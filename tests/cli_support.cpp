@@ -37,6 +37,11 @@ CalcResult calcInProcess(const std::vector<std::string>& args, std::string_view 
   return result;
 }
 
+CalcResult calcCsv(std::vector<std::string> args, std::string_view input) {
+  args.insert(args.begin(), {"--format", "csv"});
+  return calcInProcess(args, input);
+}
+
 namespace {
 
 std::string readFile(const std::string& path) {

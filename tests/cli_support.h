@@ -16,6 +16,9 @@ struct CalcResult {
 // runCalc with the arguments, standard input from `input`; leaves DecimalPlaces at 3.
 CalcResult calcInProcess(const std::vector<std::string>& args, std::string_view input = {});
 
+// calcInProcess with "--format csv" in front of the arguments.
+CalcResult calcCsv(std::vector<std::string> args, std::string_view input = {});
+
 // The installed-to-be executable, with standard input from `input` and output to `stdoutPath`
 // (empty: a scratch file that is read back).
 CalcResult calcProgram(const std::vector<std::string>& args, std::string_view input = {},
