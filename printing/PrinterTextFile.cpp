@@ -178,7 +178,7 @@ void PrinterTextFile::close() {
 
 void PrinterTextFile::abandon() noexcept {
   if (!isOpen()) return;
-  // destination the engine can cancel a job it drops the half-written document; ending the painter
+  // Where the engine can cancel a job it drops the half-written document; ending the painter
   // then frees the printer in any case, so it never stays "printing".
   printer_.abort();
   painter_.end();
