@@ -204,6 +204,14 @@ void PrinterTextFile::startFile() {
                              ": it is not a regular file");
   // A link is followed, so the finished file replaces what it points at, not the link.
   target_ = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+  // The rename beside it would replace a file the user may not write; it is refused as writing
+  // it would be.
+  if (info.exists() &&
+      ::faccessat(AT_FDCWD, QFile::encodeName(target_).constData(), W_OK, AT_EACCESS) != 0) {
+    const std::string why = errnoText();
+    target_.clear();
+    throw std::runtime_error("Unable to start printing on " + chosen.toStdString() + ": " + why);
+  }
   try {
     partial_ = makePartial(target_);  // made now, so a folder we cannot write in shows at once
   } catch (...) {

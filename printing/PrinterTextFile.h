@@ -25,7 +25,7 @@ class PrinterTextFile {
 
   // Starts the print document and its first page. Throws std::runtime_error when the printer
   // cannot start one: a PDF file name that is there but no regular file (a FIFO, a device, a
-  // folder), or a print queue that refuses jobs.
+  // folder) or a file the user may not write, or a print queue that refuses jobs.
   void open();
   // Writes UTF-8 text: "\n" ends a line, "\t" goes to the next tab stop, "\f" starts a new page.
   // Throws std::runtime_error when the printer reports an error at a line end.

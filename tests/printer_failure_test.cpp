@@ -2,8 +2,10 @@
 // grow, paths that are no regular file, and a CUPS queue that refuses the job. Every failure is
 // an exception (the error report shows it), and no damaged file is left under the chosen name.
 #include <cups/cups.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -167,6 +170,46 @@ TEST_F(PrintFailureTest, LinkToAFileIsFollowed) {
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(printer_.outputFileName().toStdString(), link.toStdString());
   EXPECT_GT(QFileInfo(real).size(), 0);
+}
+
+TEST_F(PrintFailureTest, FileTheUserMayNotWriteIsRefusedAndStays) {
+  // The folder may be written, the file may not: the rename beside it would replace the file
+  // where writing it is refused. Root writes any file, so as root the print runs in a child
+  // that has dropped to nobody (65534).
+  const QString target = dir_.filePath(QStringLiteral("kept.pdf"));
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+  printer_.setOutputFileName(target);
+  const std::string expected =
+      "Unable to start printing on " + target.toStdString() + ": Permission denied";
+  if (::geteuid() != 0) {
+    EXPECT_EQ(printLines(printer_, {"over a read-only file"}), expected);
+  } else {
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), kNobody, kNobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(77);
+      const std::string failure = printLines(printer_, {"over a read-only file"});
+      if (failure != expected) std::fprintf(stderr, "the print gave \"%s\"\n", failure.c_str());
+      ::_exit(failure == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the print as nobody failed otherwise (see above)";
+  }
+  QFile after(target);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), QByteArray("kept"));
+  EXPECT_EQ(entries(dir_.path()), QStringList{QStringLiteral("kept.pdf")});
 }
 
 // A CUPS scheduler of the test's own, on a socket in a temporary folder, with one queue that
