@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-
-class QGridLayout;
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +13,7 @@ class QGridLayout;
 #include <vector>
 
 class QFocusEvent;
+class QGridLayout;
 class QKeyEvent;
 
 namespace sparvik {
