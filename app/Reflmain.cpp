@@ -11,8 +11,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShowEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
+#include <QWindow>
+#include <algorithm>
 
 #include "about/Rf_about.h"
 #include "app/ConstantsView.h"
@@ -27,7 +31,6 @@
 #include "rfmath/Rfmath.h"
 #include "settings/Decplace.h"
 #include "settings/Settings.h"
-#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Help.h"
 #include "ui/Modal.h"
@@ -59,7 +62,14 @@ TReflect::TReflect() {
   TabbedNotebook1->addTab(constants_, QStringLiteral("Fundamental Constants"));
   // As the form stores it; start-up turns to the first page.
   TabbedNotebook1->setCurrentIndex(1);
-  setCentralWidget(TabbedNotebook1);
+  // On a screen too small for the pages (a netbook, a large scale factor) the notebook scrolls
+  // instead of pushing the window past the screen's edges.
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("PageScroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(TabbedNotebook1);
+  setCentralWidget(scroller);
 
   buildMenu();
   runGuarded(this, [this] { FormCreate(); });
@@ -67,16 +77,51 @@ TReflect::TReflect() {
   focusFirstInput();
   connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] { focusFirstInput(); });
 
-  // The layout widens this when the fonts need more room; the window is centred once shown,
-  // when that size is known, rather than laying the page out twice.
-  resize(kStartWidth, kStartHeight);
+  // Every page is made by now, so the size is known before the window shows: it maps once.
+  placeOnScreen();
 }
 
-void TReflect::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (centred_) return;
-  centred_ = true;
-  centreOnScreen(*this);
+QSize TReflect::naturalSize() const {
+  // What the pages need, as the main window's layout would give it without the scroll area,
+  // and never less than the form's own size.
+  const QSize pages = TabbedNotebook1->minimumSizeHint().expandedTo(TabbedNotebook1->sizeHint());
+  const int menu = menuBar()->heightForWidth(pages.width());
+  const QSize content(pages.width(),
+                      (menu > 0 ? menu : menuBar()->sizeHint().height()) + pages.height());
+  return content.expandedTo(QSize(kStartWidth, kStartHeight));
+}
+
+QMargins TReflect::frameEstimate() const {
+  // Known once the window manager has framed the window; before that, the style's title bar
+  // and a border stand in for it, so the first placement already leaves room for them.
+  if (const QWindow* handle = windowHandle(); handle != nullptr && handle->isVisible()) {
+    const QMargins framed = handle->frameMargins();
+    if (!framed.isNull()) return framed;
+  }
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  return {border, title + border, border, border};
+}
+
+void TReflect::placeOnScreen() {
+  QScreen* where = screen();
+  if (where == nullptr) {
+    resize(naturalSize());
+    return;
+  }
+  const QRect area = where->availableGeometry();
+  const QMargins frame = frameEstimate();
+  const QSize room = area.marginsRemoved(frame).size();
+  const QSize inner = naturalSize().boundedTo(room.expandedTo(QSize(1, 1)));
+  const QSize outer = inner.grownBy(frame);
+  // Centred, and never above or left of the area: the menu and the first input stay in reach.
+  const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                      area.top() + std::max(0, (area.height() - outer.height()) / 2));
+  resize(inner);
+  if (isVisible())
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), inner));
+  else
+    move(corner);  // before the first show the position is the frame's, as the platform places it
 }
 
 TReflect::~TReflect() = default;

@@ -14,8 +14,8 @@
 
 class QAction;
 class QCloseEvent;
+class QMargins;
 class QMenu;
-class QShowEvent;
 class QTabWidget;
 
 namespace sparvik {
@@ -82,8 +82,11 @@ class TReflect : public QMainWindow, public PrintSource {
   void closeEvent(QCloseEvent* event) override;
   // The focus to the first input of the page shown.
   void focusFirstInput();
-  void showEvent(QShowEvent* event) override;
-  bool centred_ = false;
+  // The size the pages want, and the window sized and centred to it within the screen's
+  // available area, frame included; the pages scroll where the area is too small.
+  QSize naturalSize() const;
+  QMargins frameEstimate() const;
+  void placeOnScreen();
 
   ReturnLossView* returnLoss_ = nullptr;
   MismatchView* mismatch_ = nullptr;
