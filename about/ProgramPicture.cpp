@@ -1,19 +1,19 @@
-// The program's picture, drawn from the one SVG in the resources, so the about box, the window
-// icon and the installed icons all show the same thing.
+// The program's picture. The about box draws it from the one SVG in the resources; the window
+// icon is the same picture pre-rendered from that SVG at build time, so start-up needs no SVG
+// renderer. The installed icons come from the same SVG too.
 #include "about/ProgramPicture.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QSize>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 #include <algorithm>
-#include <memory>
 
 #include "sparvik/Config.h"
 
@@ -25,32 +25,38 @@ namespace sparvik {
 namespace {
 constexpr const char* kPicture = ":/about/sparvik.svg";
 
-std::unique_ptr<QSvgRenderer> loadPicture() {
+// The format is named and nothing is guessed: left to guess, Qt loads every image plugin to
+// ask each one whether it knows the file.
+QImage readImage(const QString& path, const char* format, const QSize& scaled = {}) {
   static const bool once = (initAboutResources(), true);
   (void)once;
-  return std::make_unique<QSvgRenderer>(QString::fromLatin1(kPicture));
+  QImageReader reader(path, format);
+  reader.setAutoDetectImageFormat(false);
+  if (scaled.isValid()) reader.setScaledSize(scaled);
+  return reader.read();
 }
 
-QPixmap draw(QSvgRenderer& renderer, const QSize& size) {
-  if (size.isEmpty() || !renderer.isValid()) return {};
-  QPixmap pixmap(size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  // Stretched to fill the size asked for, as the about box's image does.
-  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  return pixmap;
+QPixmap preRendered(int side) {
+  const int* fit = std::lower_bound(std::begin(kWindowIconSizes), std::end(kWindowIconSizes), side);
+  const int stored =
+      fit != std::end(kWindowIconSizes) ? *fit : kWindowIconSizes[std::size(kWindowIconSizes) - 1];
+  const QImage image = readImage(
+      QStringLiteral(":/about/icons/%1x%1/apps/%2.png").arg(stored).arg(QLatin1String(kAppId)),
+      "png");
+  if (image.isNull() || stored == side) return QPixmap::fromImage(image);
+  return QPixmap::fromImage(
+      image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-// The window icon, drawn at a size only when that size is asked for: a desktop wants one or two
-// of them, and some platforms none, so drawing every size at start-up would be waste.
+// The window icon, read at a size only when that size is asked for: a desktop wants a few of
+// them, and some platforms none.
 class PictureIconEngine : public QIconEngine {
  public:
   QIconEngine* clone() const override { return new PictureIconEngine(*this); }
   QString key() const override { return QStringLiteral("SparvikPicture"); }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     QList<QSize> sizes;
-    for (int side : kIconSizes) sizes.append(QSize(side, side));
+    for (int side : kWindowIconSizes) sizes.append(QSize(side, side));
     return sizes;
   }
   // Square, as the picture is, and never larger than asked.
@@ -62,10 +68,7 @@ class PictureIconEngine : public QIconEngine {
     const int side = actualSize(size, mode, state).width();
     if (side == 0) return {};
     QPixmap& drawn = drawn_[side];
-    if (drawn.isNull()) {
-      if (!renderer_) renderer_ = loadPicture();
-      drawn = draw(*renderer_, QSize(side, side));
-    }
+    if (drawn.isNull()) drawn = preRendered(side);
     if (mode == QIcon::Normal || drawn.isNull()) return drawn;
     // A disabled or selected look, as the style makes it for any other icon.
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -83,8 +86,6 @@ class PictureIconEngine : public QIconEngine {
   }
 
  private:
-  // Shared by the copies QIcon makes; read once, on the first size asked for.
-  std::shared_ptr<QSvgRenderer> renderer_;
   QHash<int, QPixmap> drawn_;
 };
 
@@ -92,7 +93,8 @@ class PictureIconEngine : public QIconEngine {
 
 QPixmap programPicture(const QSize& size) {
   if (size.isEmpty()) return {};
-  return draw(*loadPicture(), size);
+  // Stretched to fill the size asked for, as the about box's image does.
+  return QPixmap::fromImage(readImage(QString::fromLatin1(kPicture), "svg", size));
 }
 
 QIcon ProgramIcon() { return QIcon(new PictureIconEngine); }

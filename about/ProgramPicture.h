@@ -1,4 +1,4 @@
-// The program's picture, drawn from the one SVG that also gives the installed icons.
+// The program's picture, from the one SVG that also gives the window and installed icons.
 #pragma once
 
 class QIcon;
@@ -7,7 +7,10 @@ class QSize;
 
 namespace sparvik {
 
+// The picture stretched to the size asked for, drawn from the SVG (the about box).
 QPixmap programPicture(const QSize& size);
+// The window icon: the picture pre-rendered at 16, 24, 32, 48 and 64 px; other sizes are scaled
+// from the nearest larger one.
 QIcon ProgramIcon();
 
 }  // namespace sparvik

@@ -3,11 +3,13 @@
 #include <QIcon>
 
 #include "about/ProgramPicture.h"
+#include "app/DeferredIconStyle.h"
 #include "app/Reflmain.h"
 #include "sparvik/Config.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setStyle(new sparvik::DeferredIconStyle);
   QApplication::setApplicationName(QStringLiteral("Sparvik"));
   // No display name: on X11 Qt would append it to every dialog's caption ("About — Sparvik").
   QApplication::setApplicationVersion(QLatin1String(sparvik::kVersion));

@@ -1,225 +1,239 @@
-// Start-up of the main window against a bare QMainWindow holding a four-tab QTabWidget: each
-// is built, (for Sparvik) computed, shown and painted once, timed to its first paint.
+// Start-up of the real Sparvik program against a bare four-tab Qt program (bench/startup_bare),
+// measured from outside on an X server, the same way for both:
 //
-//   startup_probe            in-process runs of both, alternating, then one fresh process
-//                            of each for cold start and peak memory; prints both and the ratios
-//   startup_probe --figures  the same, printed as "<name> <value>" lines for bench/run-all.sh
-//   startup_probe --child=bare|main   one cold start, prints "<window us> <process us> <peak RSS
-//                                     kB>": the window from its constructor, the process from
-//                                     main() (the application object included)
-#include <sys/resource.h>
+//   first paint   from the spawn of the process to the moment the X server has drawn its whole
+//                 window once (DAMAGE on the root window, summed over the mapped window)
+//   memory        the process's resident set one second after its window was mapped
+//
+// The two programs take turns, one process at a time; the figures are medians.
+//
+//   startup_probe [--figures] [--runs=N] <bare program> <sparvik program>
+//
+// --figures prints "<name> <value>" lines for bench/run-all.sh. Needs DISPLAY; the programs run
+// on the xcb platform with a settings directory of their own.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QMainWindow>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "about/ProgramPicture.h"
-#include "app/Reflmain.h"
+extern char** environ;
 
 namespace {
 
-// Notes the first paint of the widget it watches.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
+using Clock = std::chrono::steady_clock;
 
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
+double Micros(Clock::duration span) {
+  return std::chrono::duration<double, std::micro>(span).count();
+}
+
+struct Start {
+  double paintUs = 0;
+  long rssKb = 0;
 };
 
-std::unique_ptr<QMainWindow> bareWindow(QTabWidget*& tabs) {
-  auto window = std::make_unique<QMainWindow>();
-  window->setWindowTitle(QStringLiteral("Bare"));
-  tabs = new QTabWidget(window.get());
-  for (const char* caption : {"Return Loss Calculator", "Mismatch Error Limits", "Log <=> Linear",
-                              "Fundamental Constants"})
-    tabs->addTab(new QWidget, QLatin1String(caption));
-  window->setCentralWidget(tabs);
-  window->resize(641, 334);
-  return window;
+struct XServer {
+  Display* display = nullptr;
+  int damageEvent = 0;
+};
+
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
 }
 
-void showAndPaint(QMainWindow& window, QTabWidget& tabs) {
-  PaintWatch watch;
-  tabs.installEventFilter(&watch);
-  window.show();
-  while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  tabs.removeEventFilter(&watch);
+// Waits up to `until` for the next X event; false on a timeout.
+bool NextEvent(Display* display, XEvent& event, Clock::time_point until) {
+  while (XPending(display) == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+  XNextEvent(display, &event);
+  return true;
 }
 
-// Microseconds from the first constructor call to the first paint.
-double timeBare() {
-  QElapsedTimer clock;
-  clock.start();
-  QTabWidget* tabs = nullptr;
-  auto window = bareWindow(tabs);
-  showAndPaint(*window, *tabs);
-  return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
+void Drain(Display* display) {
+  XSync(display, False);
+  XEvent event;
+  while (XPending(display) > 0) XNextEvent(display, &event);
 }
 
-double timeMain() {
-  QElapsedTimer clock;
-  clock.start();
-  auto window = std::make_unique<sparvik::TReflect>();
-  showAndPaint(*window, *window->TabbedNotebook1);
-  return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
+pid_t Spawn(const std::string& program, const std::string& configDir) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("QT_QPA_PLATFORM=", 0) == 0 || text.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
+    env.push_back(text);
+  }
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  env.push_back("XDG_CONFIG_HOME=" + configDir);
+  std::vector<char*> envp;
+  for (std::string& text : env) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  std::string arg0 = program;
+  char* argv[] = {arg0.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
-double median(std::vector<double> values) {
+// One start of a program: its first whole paint and its memory a second after the map.
+std::optional<Start> RunOnce(XServer& screen, const std::string& program,
+                             const std::string& configDir) {
+  Display* display = screen.display;
+  Drain(display);
+  const Clock::time_point spawned = Clock::now();
+  const pid_t pid = Spawn(program, configDir);
+  if (pid < 0) return std::nullopt;
+  const Clock::time_point deadline = spawned + std::chrono::seconds(20);
+
+  Window window = 0;
+  XRectangle place{};
+  Clock::time_point mapped{};
+  long painted = 0;  // pixels of the window drawn since it was mapped
+  std::optional<Start> result;
+  XEvent event;
+  while (!result && NextEvent(display, event, deadline)) {
+    if (event.type == MapNotify && window == 0 && !event.xmap.override_redirect) {
+      window = event.xmap.window;
+      mapped = Clock::now();
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, window, &attributes) != 0)
+        place = {static_cast<short>(attributes.x), static_cast<short>(attributes.y),
+                 static_cast<unsigned short>(attributes.width),
+                 static_cast<unsigned short>(attributes.height)};
+    } else if (event.type == ConfigureNotify && window != 0 && event.xconfigure.window == window) {
+      place = {static_cast<short>(event.xconfigure.x), static_cast<short>(event.xconfigure.y),
+               static_cast<unsigned short>(event.xconfigure.width),
+               static_cast<unsigned short>(event.xconfigure.height)};
+    } else if (event.type == screen.damageEvent + XDamageNotify && window != 0) {
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      const int left = std::max<int>(damage.area.x, place.x);
+      const int top = std::max<int>(damage.area.y, place.y);
+      const int right = std::min<int>(damage.area.x + damage.area.width, place.x + place.width);
+      const int bottom = std::min<int>(damage.area.y + damage.area.height, place.y + place.height);
+      if (right > left && bottom > top) painted += long(right - left) * (bottom - top);
+      if (painted * 10 >= long(place.width) * place.height * 9)
+        result = Start{Micros(Clock::now() - spawned), 0};
+    }
+  }
+  if (result) {
+    const Clock::time_point settled = mapped + std::chrono::seconds(1);
+    while (NextEvent(display, event, settled)) {
+    }
+    result->rssKb = ResidentKb(pid);
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return result;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-long peakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-struct ColdStart {
-  using Times = std::vector<double>;
-  Times window, process, rss;
-};
-
-// One fresh process of the probe; false when it could not be run.
-bool runChild(const char* self, const char* kind, ColdStart& into) {
-  const std::string command = std::string("'") + self + "' --child=" + kind + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  double window = 0, process = 0;
-  long rss = 0;
-  const bool read = std::fscanf(pipe, "%lf %lf %ld", &window, &process, &rss) == 3;
-  if (pclose(pipe) != 0 || !read) return false;
-  into.window.push_back(window);
-  into.process.push_back(process);
-  into.rss.push_back(static_cast<double>(rss));
-  return true;
-}
-
-double least(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
+int Usage() {
+  std::fprintf(stderr,
+               "usage: startup_probe [--figures] [--runs=N] <bare program> <sparvik program>\n");
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QElapsedTimer sinceMain;
-  sinceMain.start();
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir config;  // Sparvik reads a settings file of its own here, never the user's
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  const char* child = nullptr;
   bool figures = false;
+  int runs = 15;
+  std::vector<std::string> programs;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--child=", 8) == 0) child = argv[i] + 8;
-    if (std::strcmp(argv[i], "--figures") == 0) figures = true;
+    if (std::strcmp(argv[i], "--figures") == 0)
+      figures = true;
+    else if (std::strncmp(argv[i], "--runs=", 7) == 0)
+      runs = std::max(1, std::atoi(argv[i] + 7));
+    else if (argv[i][0] == '-')
+      return Usage();
+    else
+      programs.emplace_back(argv[i]);
   }
+  if (programs.size() != 2) return Usage();
 
-  QApplication app(argc, argv);
-  if (child != nullptr) {
-    // The program's icon, as its main() sets it before the window: the icon is the program's
-    // start-up cost too, though drawn only when the platform asks for it.
-    if (std::strcmp(child, "main") == 0) QApplication::setWindowIcon(sparvik::ProgramIcon());
-    std::unique_ptr<QMainWindow> window;
-    QElapsedTimer clock;
-    clock.start();
-    if (std::strcmp(child, "main") == 0) {
-      auto reflect = std::make_unique<sparvik::TReflect>();
-      QTabWidget* tabs = reflect->TabbedNotebook1;
-      window = std::move(reflect);
-      showAndPaint(*window, *tabs);
-    } else {
-      QTabWidget* tabs = nullptr;
-      window = bareWindow(tabs);
-      showAndPaint(*window, *tabs);
+  XServer screen;
+  screen.display = XOpenDisplay(nullptr);
+  if (screen.display == nullptr) {
+    std::fprintf(stderr, "startup_probe: no X display (set DISPLAY, e.g. under xvfb-run)\n");
+    return 1;
+  }
+  int damageError = 0;
+  if (XDamageQueryExtension(screen.display, &screen.damageEvent, &damageError) == 0) {
+    std::fprintf(stderr, "startup_probe: the X server has no DAMAGE extension\n");
+    return 1;
+  }
+  const Window root = DefaultRootWindow(screen.display);
+  XSelectInput(screen.display, root, SubstructureNotifyMask);
+  XDamageCreate(screen.display, root, XDamageReportRawRectangles);
+
+  char pattern[] = "/tmp/sparvik-startup-XXXXXX";
+  const char* configDir = mkdtemp(pattern);
+  if (configDir == nullptr) return 1;
+
+  std::vector<double> paint[2], rss[2];
+  // One untimed start of each first, so neither pays alone for a cold file cache.
+  for (int run = -1; run < runs; ++run) {
+    for (int side = 0; side < 2; ++side) {
+      const std::optional<Start> start = RunOnce(screen, programs[side], configDir);
+      if (!start) {
+        std::fprintf(stderr, "startup_probe: %s did not show its window\n", programs[side].c_str());
+        std::filesystem::remove_all(configDir);
+        return 1;
+      }
+      if (run < 0) continue;
+      paint[side].push_back(start->paintUs);
+      rss[side].push_back(static_cast<double>(start->rssKb));
     }
-    std::printf("%.1f %.1f %ld\n", static_cast<double>(clock.nsecsElapsed()) / 1000.0,
-                static_cast<double>(sinceMain.nsecsElapsed()) / 1000.0, peakRssKb());
-    return 0;
   }
+  std::filesystem::remove_all(configDir);
 
-  // Both once untimed, so neither pays alone for what the first window of a process loads.
-  timeBare();
-  timeMain();
-  constexpr int kRuns = 21;
-  std::vector<double> bare, main;
-  for (int run = 0; run < kRuns; ++run) {
-    bare.push_back(timeBare());
-    main.push_back(timeMain());
-  }
-  const double bareMedian = median(bare);
-  const double mainMedian = median(main);
-
-  constexpr int kChildren = 11;
-  ColdStart bareCold, mainCold;
-  for (int run = 0; run < kChildren; ++run) {
-    runChild(argv[0], "bare", bareCold);
-    runChild(argv[0], "main", mainCold);
-  }
-  const bool cold = !bareCold.window.empty() && !mainCold.window.empty();
-
+  const double paintBare = Median(paint[0]), paintMain = Median(paint[1]);
+  const double rssBare = Median(rss[0]), rssMain = Median(rss[1]);
   if (figures) {
-    std::printf("inprocess_runs %d\n", kRuns);
-    std::printf("inprocess_bare_us %.1f\ninprocess_main_us %.1f\ninprocess_ratio %.2f\n",
-                bareMedian, mainMedian, mainMedian / bareMedian);
-    if (!cold) return 0;
-    // Fresh processes: the least of the runs is the least disturbed by the rest of the machine;
-    // the median is there too.
-    std::printf("fresh_runs %d\n", kChildren);
-    const std::pair<const char*, ColdStart::Times ColdStart::*> spans[] = {
-        {"window", &ColdStart::window}, {"process", &ColdStart::process}};
-    for (const auto& [name, times] : spans) {
-      const std::vector<double>& b = bareCold.*times;
-      const std::vector<double>& m = mainCold.*times;
-      std::printf("%s_bare_us %.1f\n%s_main_us %.1f\n%s_ratio %.2f\n", name, least(b), name,
-                  least(m), name, least(m) / least(b));
-      std::printf("%s_median_ratio %.2f\n", name, median(m) / median(b));
-    }
-    std::printf("rss_bare_kb %.0f\nrss_main_kb %.0f\nrss_ratio %.2f\n", median(bareCold.rss),
-                median(mainCold.rss), median(mainCold.rss) / median(bareCold.rss));
+    std::printf("runs %d\n", runs);
+    std::printf("paint_bare_us %.1f\npaint_main_us %.1f\npaint_ratio %.3f\n", paintBare, paintMain,
+                paintMain / paintBare);
+    std::printf("rss_bare_kb %.0f\nrss_main_kb %.0f\nrss_ratio %.3f\n", rssBare, rssMain,
+                rssMain / rssBare);
     return 0;
   }
-
-  std::printf("in-process, median of %d runs each (window built, computed, first painted):\n",
-              kRuns);
-  std::printf("  bare QMainWindow + 4-tab QTabWidget  %10.1f us\n", bareMedian);
-  std::printf("  Sparvik main window                  %10.1f us\n", mainMedian);
-  std::printf("  ratio                                %10.2f   (target <= 1.30)\n",
-              mainMedian / bareMedian);
-  if (!cold) {
-    std::printf("fresh processes: could not be run\n");
-    return 0;
-  }
-  // The least of the runs is the least disturbed by whatever else the machine does.
-  std::printf("fresh process each, %d runs (the first window of its process), least / median:\n",
-              kChildren);
-  std::printf(
-      "  window only      bare %8.1f / %8.1f us   main %8.1f / %8.1f us   ratio %.2f / %.2f\n",
-      least(bareCold.window), median(bareCold.window), least(mainCold.window),
-      median(mainCold.window), least(mainCold.window) / least(bareCold.window),
-      median(mainCold.window) / median(bareCold.window));
-  std::printf(
-      "  from main()      bare %8.1f / %8.1f us   main %8.1f / %8.1f us   ratio %.2f / %.2f\n",
-      least(bareCold.process), median(bareCold.process), least(mainCold.process),
-      median(mainCold.process), least(mainCold.process) / least(bareCold.process),
-      median(mainCold.process) / median(bareCold.process));
-  std::printf(
-      "  peak RSS         bare %8.0f kB             main %8.0f kB             ratio %.2f"
-      "   (target <= 1.20)\n",
-      median(bareCold.rss), median(mainCold.rss), median(mainCold.rss) / median(bareCold.rss));
+  std::printf("start-up on the X server, %d runs each, taking turns, medians:\n", runs);
+  std::printf("  first paint   bare %9.1f us   Sparvik %9.1f us   ratio %.2f  (target <= 1.20)\n",
+              paintBare, paintMain, paintMain / paintBare);
+  std::printf("  RSS at 1 s    bare %9.0f kB   Sparvik %9.0f kB   ratio %.2f  (target <= 1.10)\n",
+              rssBare, rssMain, rssMain / rssBare);
   return 0;
 }

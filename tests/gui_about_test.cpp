@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,15 +40,33 @@ TEST(ProgramPicture, IsDrawnFromTheResourceAtAnySize) {
   EXPECT_TRUE(programPicture(QSize(0, 0)).isNull());
 }
 
-TEST(ProgramPicture, IconCarriesEverySizeTheDesktopAsksFor) {
+// The largest difference of one colour channel between two images of the same size, 0 to 255.
+int largestDifference(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+  int largest = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return largest;
+}
+
+// The window icon is pre-rendered at the sizes X11 asks for and shows the picture the about
+// box draws; the installed icons carry the larger sizes.
+TEST(ProgramPicture, WindowIconIsThePicturePreRenderedAtTheSizesX11AsksFor) {
   const QIcon icon = ProgramIcon();
   ASSERT_FALSE(icon.isNull());
-  const QList<QSize> sizes = icon.availableSizes();
-  for (int side : kIconSizes) {
-    EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
-    const QPixmap pixmap = icon.pixmap(QSize(side, side));
-    EXPECT_EQ(pixmap.size(), QSize(side, side)) << side;
-    EXPECT_GT(coverage(pixmap.toImage()), 0.5) << side;
+  const QList<QSize> expected = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+  EXPECT_EQ(icon.availableSizes(), expected);
+  for (const QSize& size : expected) {
+    const QImage pixmap = icon.pixmap(size, 1.0).toImage();
+    ASSERT_EQ(pixmap.size(), size) << size.width();
+    EXPECT_GT(coverage(pixmap), 0.5) << size.width();
+    // Rendered from the same SVG by the same renderer; only rounding may differ.
+    EXPECT_LE(largestDifference(pixmap, programPicture(size).toImage()), 8) << size.width();
   }
 }
 
