@@ -1,0 +1,248 @@
+// From a key press to the last pixel it changes on a real X server, for the first input of the
+// return loss page against a bare window holding one QLineEdit, in the same process, taking
+// turns. XTEST presses the key as a keyboard would; DAMAGE reports every rectangle the server
+// draws into either window, read by a thread of its own so that nothing delays the reading.
+//
+//   bench_keystroke_x11 [--figures] [--runs=N]
+//
+// Needs DISPLAY (e.g. Xvfb); runs on the xcb platform with a settings directory of its own.
+// The keys alternate between "5" and Backspace, so each one changes the text and recomputes.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/Reflmain.h"
+
+// Xlib after Qt: its macros (Bool, Status, None) would break Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Drawn {
+  Drawable window;
+  Clock::time_point when;
+  long pixels;
+};
+
+// Reads the DAMAGE events of the watched windows on a connection of its own.
+class DamageWatch {
+ public:
+  explicit DamageWatch(std::vector<Window> windows) {
+    display_ = XOpenDisplay(nullptr);
+    int error = 0;
+    XDamageQueryExtension(display_, &event_, &error);
+    for (Window window : windows) XDamageCreate(display_, window, XDamageReportRawRectangles);
+    XSync(display_, False);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~DamageWatch() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(display_);
+  }
+
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    drawn_.clear();
+  }
+  std::vector<Drawn> Drawing() {
+    std::lock_guard lock(mutex_);
+    return drawn_;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      if (XPending(display_) == 0) {
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        poll(&fd, 1, 20);
+        if (XPending(display_) == 0) continue;
+      }
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != event_ + XDamageNotify) continue;
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      std::lock_guard lock(mutex_);
+      drawn_.push_back(
+          {damage.drawable, Clock::now(), long(damage.area.width) * long(damage.area.height)});
+    }
+  }
+
+  Display* display_ = nullptr;
+  int event_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<Drawn> drawn_;
+  std::thread thread_;
+};
+
+struct Key {
+  double micros = 0;
+  int rectangles = 0;
+  long pixels = 0;
+};
+
+// Runs the event loop until the watched window has had no drawing for `quiet`.
+void Settle(DamageWatch& watch, Window window, std::chrono::milliseconds quiet,
+            Clock::time_point since) {
+  const Clock::time_point limit = since + std::chrono::seconds(2);
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Clock::time_point last = since;
+    for (const Drawn& drawn : watch.Drawing())
+      if (drawn.window == window) last = std::max(last, drawn.when);
+    const Clock::time_point now = Clock::now();
+    if (now - last >= quiet || now >= limit) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
+class Target {
+ public:
+  Target(QWidget* window, QLineEdit* edit) : window_(window), edit_(edit) {}
+
+  Key Press(Display* keys, DamageWatch& watch, KeySym symbol) {
+    const Window id = static_cast<Window>(window_->winId());
+    window_->activateWindow();
+    edit_->setFocus(Qt::OtherFocusReason);
+    XSetInputFocus(keys, id, RevertToParent, CurrentTime);
+    XSync(keys, False);
+    Settle(watch, id, std::chrono::milliseconds(60), Clock::now());
+    watch.Clear();
+
+    const KeyCode code = XKeysymToKeycode(keys, symbol);
+    const Clock::time_point pressed = Clock::now();
+    XTestFakeKeyEvent(keys, code, True, 0);
+    XTestFakeKeyEvent(keys, code, False, 0);
+    XFlush(keys);
+    Settle(watch, id, std::chrono::milliseconds(60), pressed);
+
+    Key key;
+    for (const Drawn& drawn : watch.Drawing()) {
+      if (drawn.window != id) continue;
+      key.micros = std::max(
+          key.micros, std::chrono::duration<double, std::micro>(drawn.when - pressed).count());
+      ++key.rectangles;
+      key.pixels += drawn.pixels;
+    }
+    return key;
+  }
+
+ private:
+  QWidget* window_;
+  QLineEdit* edit_;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  XInitThreads();
+  bool figures = false;
+  int runs = 41;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--figures") == 0)
+      figures = true;
+    else if (std::strncmp(argv[i], "--runs=", 7) == 0)
+      runs = std::max(1, std::atoi(argv[i] + 7));
+  }
+  Display* keys = XOpenDisplay(nullptr);
+  if (keys == nullptr) {
+    std::fprintf(stderr, "bench_keystroke_x11: no X display (set DISPLAY, e.g. under Xvfb)\n");
+    return 1;
+  }
+  int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
+  if (XTestQueryExtension(keys, &xtestEvent, &xtestError, &major, &minor) == 0) {
+    std::fprintf(stderr, "bench_keystroke_x11: the X server has no XTEST extension\n");
+    return 1;
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QTemporaryDir config;  // the user's decimals must not change what is measured
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  // A blinking cursor would draw on its own; both windows go without.
+  QApplication::setCursorFlashTime(0);
+
+  QWidget bare;
+  bare.setWindowTitle(QStringLiteral("Bare edit"));
+  auto* bareEdit = new QLineEdit(QStringLiteral("1.1"), &bare);
+  (new QVBoxLayout(&bare))->addWidget(bareEdit);
+  bare.setGeometry(0, 0, 240, 60);
+  bare.show();
+
+  sparvik::TReflect reflect;
+  reflect.show();
+  auto* input = reflect.findChild<QLineEdit*>(QStringLiteral("InputNum"));
+  if (input == nullptr) return 1;
+  if (reflect.geometry().intersects(bare.frameGeometry()))
+    reflect.move(bare.frameGeometry().right() + 20, reflect.y());
+  input->end(false);
+  bareEdit->end(false);
+
+  DamageWatch watch({static_cast<Window>(bare.winId()), static_cast<Window>(reflect.winId())});
+  Settle(watch, static_cast<Window>(reflect.winId()), std::chrono::milliseconds(200), Clock::now());
+
+  Target sides[] = {{&bare, bareEdit}, {&reflect, input}};
+  std::vector<double> micros[2], rectangles[2], pixels[2];
+  bool digit = true;
+  for (int run = -3; run < runs; ++run) {
+    // Each side gets the same key: a digit, then a Backspace that takes it away again.
+    for (int pair = 0; pair < 2; ++pair, digit = !digit) {
+      for (int side = 0; side < 2; ++side) {
+        const Key key = sides[side].Press(keys, watch, digit ? XK_5 : XK_BackSpace);
+        if (run < 0) continue;
+        micros[side].push_back(key.micros);
+        rectangles[side].push_back(key.rectangles);
+        pixels[side].push_back(static_cast<double>(key.pixels));
+      }
+    }
+  }
+  if (input->text() != QStringLiteral("1.1") || bareEdit->text() != QStringLiteral("1.1")) {
+    std::fprintf(stderr, "bench_keystroke_x11: the keys did not reach the edits\n");
+    return 1;
+  }
+
+  const double bareUs = Median(micros[0]), mainUs = Median(micros[1]);
+  if (figures) {
+    std::printf("keys %zu\n", micros[0].size());
+    std::printf("key_bare_us %.1f\nkey_main_us %.1f\nkey_ratio %.3f\n", bareUs, mainUs,
+                mainUs / bareUs);
+    std::printf("key_bare_rects %.0f\nkey_main_rects %.0f\n", Median(rectangles[0]),
+                Median(rectangles[1]));
+    std::printf("key_bare_pixels %.0f\nkey_main_pixels %.0f\n", Median(pixels[0]),
+                Median(pixels[1]));
+    return 0;
+  }
+  std::printf("key press to last repainted pixel on the X server, %zu keys each, medians:\n",
+              micros[0].size());
+  std::printf("  bare QLineEdit window   %8.1f us  %4.0f rectangles %8.0f pixels\n", bareUs,
+              Median(rectangles[0]), Median(pixels[0]));
+  std::printf("  Sparvik, first input    %8.1f us  %4.0f rectangles %8.0f pixels\n", mainUs,
+              Median(rectangles[1]), Median(pixels[1]));
+  std::printf("  ratio                   %8.2f     (target <= 1.20)\n", mainUs / bareUs);
+  return 0;
+}
