@@ -5,6 +5,8 @@
 #   bench/run-all.sh [build dir]        default build/release, e.g. from
 #   cmake --preset release && cmake --build --preset release
 # BENCH_MIN_TIME (seconds, default 0.1) and BENCH_REPETITIONS (default 5) tune the core benchmarks.
+# The start-up probe and the keystroke-to-pixel benchmark need a real X server: the one in
+# BENCH_DISPLAY if set, else a private Xvfb started here (1280x800, no window manager).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +14,7 @@ build=${1:-build/release}
 [[ $build = /* ]] || build="$PWD/$build"
 [ -d "$build" ] || build="$here/${1:-build/release}"
 bin="$build/bench"
-for tool in bench_core bench_gui bench_help startup_probe; do
+for tool in bench_core bench_gui bench_help startup_probe startup_bare bench_keystroke_x11; do
   if [ ! -x "$bin/$tool" ]; then
     echo "run-all: $bin/$tool is missing; build the benchmarks first, e.g." >&2
     echo "  cmake --preset release && cmake --build --preset release" >&2
@@ -23,9 +25,27 @@ done
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+cleanup() {
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -n "${BENCH_DISPLAY:-}" ]; then
+  xdisplay=$BENCH_DISPLAY
+else
+  command -v Xvfb >/dev/null || { echo "run-all: Xvfb is missing (package xvfb)" >&2; exit 1; }
+  # -displayfd picks a free display number and tells it once the server is ready.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { cat "$work/xvfb.err" >&2; exit 1; }
+  xdisplay=:$(head -n1 "$work/display")
+fi
 
 echo "Running the core, keystroke and help benchmarks and the start-up probe ..." >&2
+echo "(X server $xdisplay)" >&2
 "$bin/bench_core" --benchmark_format=console --benchmark_color=false \
   --benchmark_min_time="${BENCH_MIN_TIME:-0.1}" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
   --benchmark_report_aggregates_only=true >"$work/core.txt" 2>"$work/core.err" ||
@@ -36,8 +56,10 @@ echo "Running the core, keystroke and help benchmarks and the start-up probe ...
 "$bin/bench_help" --benchmark_format=console --benchmark_color=false --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true >"$work/help.txt" 2>"$work/help.err" ||
   { cat "$work/help.err" >&2; exit 1; }
-"$bin/startup_probe" --figures >"$work/startup.txt" 2>"$work/startup.err" ||
-  { cat "$work/startup.err" >&2; exit 1; }
+DISPLAY=$xdisplay "$bin/startup_probe" --figures "$bin/startup_bare" "$build/app/sparvik" \
+  >"$work/startup.txt" 2>"$work/startup.err" || { cat "$work/startup.err" >&2; exit 1; }
+DISPLAY=$xdisplay "$bin/bench_keystroke_x11" --figures >>"$work/startup.txt" \
+  2>"$work/keystroke.err" || { cat "$work/keystroke.err" >&2; exit 1; }
 "$here/bench/bench_cli.sh" --figures "$build" >"$work/cli.txt" 2>"$work/cli.err" ||
   { cat "$work/cli.err" >&2; exit 1; }
 
@@ -100,24 +122,21 @@ awk -v build="$build" -v platform="$QT_QPA_PLATFORM" '
     group("Help press on the worst files under 4 MiB: read, parse, render, whole layout, paint")
     timed("BM_HelpPressCold/ BM_HelpPressWarm/", 500e6, "<= 500 ms")
     timed("BM_HelpParse/ BM_HelpRender/", 0, "-")
-    group("Start-up: window built, computed and first painted, against a bare 4-tab QMainWindow")
-    if ("inprocess_ratio" in fig) {
-      row("bare window, in process (median of " fig["inprocess_runs"] ")", human(fig["inprocess_bare_us"] * 1e3), "-", 0)
-      row("Sparvik window, in process", human(fig["inprocess_main_us"] * 1e3), "-", 0)
-      row("ratio, in process", sprintf("%.2f", fig["inprocess_ratio"]), "<= 1.30", fig["inprocess_ratio"] <= 1.3)
+    group("Key press to the last repainted pixel, X server (XTEST + DAMAGE), medians of " fig["keys"] " keys")
+    if ("key_ratio" in fig) {
+      row("bare QLineEdit window", human(fig["key_bare_us"] * 1e3), "-", 0)
+      row("Sparvik, first input", human(fig["key_main_us"] * 1e3), "-", 0)
+      row("  rectangles / pixels per key", fig["key_main_rects"] " / " fig["key_main_pixels"], "-", 0)
+      row("ratio", sprintf("%.2f", fig["key_ratio"]), "<= 1.20", fig["key_ratio"] <= 1.2)
     }
-    if ("window_ratio" in fig) {
-      runs = " (least of " fig["fresh_runs"] ")"
-      row("bare window, fresh process" runs, human(fig["window_bare_us"] * 1e3), "-", 0)
-      row("Sparvik window, fresh process" runs, human(fig["window_main_us"] * 1e3), "-", 0)
-      row("ratio, fresh process", sprintf("%.2f", fig["window_ratio"]), "<= 1.30", fig["window_ratio"] <= 1.3)
-      row("ratio, fresh process, from main()", sprintf("%.2f", fig["process_ratio"]), "<= 1.30", fig["process_ratio"] <= 1.3)
-      group("Memory after start-up (peak RSS, fresh process, median)")
-      row("bare window", fig["rss_bare_kb"] " kB", "-", 0)
-      row("Sparvik", fig["rss_main_kb"] " kB", "-", 0)
-      row("ratio", sprintf("%.2f", fig["rss_ratio"]), "<= 1.20", fig["rss_ratio"] <= 1.2)
-    } else {
-      print "fresh processes could not be run: no cold start or memory figures"
+    group("Start-up against a bare 4-tab Qt program, X server, medians of " fig["runs"] " starts each")
+    if ("paint_ratio" in fig) {
+      row("bare program, spawn to first paint", human(fig["paint_bare_us"] * 1e3), "-", 0)
+      row("Sparvik, spawn to first paint", human(fig["paint_main_us"] * 1e3), "-", 0)
+      row("ratio, first paint", sprintf("%.2f", fig["paint_ratio"]), "<= 1.20", fig["paint_ratio"] <= 1.2)
+      row("bare program, RSS 1 s after the map", fig["rss_bare_kb"] " kB", "-", 0)
+      row("Sparvik, RSS 1 s after the map", fig["rss_main_kb"] " kB", "-", 0)
+      row("ratio, RSS", sprintf("%.2f", fig["rss_ratio"]), "<= 1.10", fig["rss_ratio"] <= 1.1)
     }
     group("sparvik-calc: a million return-loss rows, CSV out (bench/bench_cli.sh)")
     if ("cli_rows_per_s" in fig) {
