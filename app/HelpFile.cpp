@@ -294,6 +294,8 @@ void inlineToHtml(std::string_view text, const HelpFileContents& file, HtmlWrite
   if (i < text.size()) out.text(text.substr(i));  // past the topic's bound: marks it cut
 }
 
+std::string sectionAnchor(std::size_t index) { return "section-" + std::to_string(index + 1); }
+
 }  // namespace
 
 const HelpTopic* HelpFileContents::find(std::int32_t context) const {
@@ -365,6 +367,30 @@ std::string topicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
   out.beginLine("<h2>", "</h2>\n");
   out.text(topic.title);
   out.endLine();
+  // A topic of several sections opens with links to them, so a long topic (the contents) can be
+  // read in any order; each heading carries the anchor its link names.
+  std::vector<std::string_view> headings;
+  for (std::string_view line : topic.body)
+    if (line.starts_with("== ")) headings.push_back(trimBlanks(line.substr(3)));
+  if (headings.size() >= 2) {
+    out.beginLine("<p>", "</p>\n");
+    out.text("In this topic:");
+    out.endLine();
+    out.beginGroup("<ul>\n", "</ul>\n");
+    for (std::size_t i = 0; i < headings.size() && !out.full(); ++i) {
+      out.beginLine("<li>", "</li>\n");
+      out.beginSpan("<a href=\"#" + sectionAnchor(i) + "\">", "</a>");
+      // Its markup kept, but never a link inside the link.
+      if (headings[i].find("[[") == std::string_view::npos)
+        inlineToHtml(headings[i], file, out);
+      else
+        out.text(headings[i]);
+      out.endSpan();
+      out.endLine();
+    }
+    out.endGroup();
+  }
+  std::size_t section = 0;
   auto close = [&] {
     switch (open) {
       case Block::Paragraph:
@@ -398,7 +424,7 @@ std::string topicToHtml(const HelpTopic& topic, const HelpFileContents& file) {
       out.endLine();
     } else if (line.starts_with("== ")) {
       close();
-      out.beginLine("<h3>", "</h3>\n");
+      out.beginLine("<h3><a name=\"" + sectionAnchor(section++) + "\"></a>", "</h3>\n");
       inlineToHtml(trimBlanks(line.substr(3)), file, out);
       out.endLine();
     } else if (line.starts_with("* ")) {

@@ -2,16 +2,21 @@
 // format is in app/HelpFile.cpp.
 #include "app/HelpWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -105,7 +110,11 @@ class HelpWindow : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
-    resize(720, 600);
+    resize(kPreferredSize);
+
+    // Escape closes the window, as it does a dialog.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(contentsButton_, &QPushButton::clicked, this, [this] { navigate(0); });
@@ -122,34 +131,90 @@ class HelpWindow : public QWidget {
       const HelpTopic* topic = context ? file_->find(*context) : file_->contents();
       showTopic(topic, context.value_or(0));
     }
+    QWidget* asker = askingWindow();
+    // First shown, or in the way of the window that asks: beside that window. Otherwise the
+    // help stays where the user put it. Placed before it is made, the position is the frame's.
+    if (!placed_ ||
+        (asker != this && isVisible() && frameGeometry().intersects(asker->frameGeometry())))
+      placeBeside(*asker);
     keepUsable();
-    if (!placed_) placeBeside();
     show();
     raise();
     activateWindow();
   }
 
  private:
-  // The first time, at the right edge of the screen: beside the program, not over the
-  // dialog whose Help button was pressed. Later the window stays where the user put it.
-  void placeBeside() {
-    placed_ = true;
-    const QScreen* where = parentWidget() != nullptr ? parentWidget()->screen() : screen();
-    if (where == nullptr) return;
-    const QRect area = where->availableGeometry();
-    resize(std::min(width(), area.width()), std::min(height(), area.height()));
-    move(area.right() + 1 - frameGeometry().width(), area.top());
+  static constexpr QSize kPreferredSize{720, 600};
+
+  // The window whose command asked for help: a modal dialog's Help button, else the program's.
+  QWidget* askingWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this)
+      return modal;
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != this)
+      return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != this && top->isVisible() && top->parentWidget() == nullptr) return top;
+    return this;
   }
 
-  // A modal dialog blocks every window but its own children, and a dialog's Help button is
-  // the very moment help must answer the mouse and the keyboard. So the window goes with the
-  // modal dialog that asks (and stays with it, above it), and back on its own otherwise.
+  // The window manager's frame round the window: known once it is shown; before that, the
+  // style's title bar and a border stand in, so that the caption never starts off the screen.
+  QMargins frameEstimate() const {
+    if (const QWindow* handle = windowHandle()) {
+      const QMargins framed = handle->frameMargins();
+      if (!framed.isNull()) return framed;
+    }
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return {border, title + border, border, border};
+  }
+
+  // Beside the asking window, on the side with more room, as large as fits up to the preferred
+  // size; where neither side has room enough, it covers as little of the asker as it can. The
+  // whole frame stays inside the screen's available area, caption first.
+  void placeBeside(const QWidget& asker) {
+    placed_ = true;
+    const QScreen* where = asker.screen() != nullptr ? asker.screen() : screen();
+    if (where == nullptr) return;
+    const QRect area = where->availableGeometry();
+    const QMargins frame = frameEstimate();
+    const QSize most = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+    const QSize least = minimumSizeHint().expandedTo(QSize(320, 240)).boundedTo(most);
+    const QRect taken = &asker == this ? QRect() : asker.frameGeometry();
+    const int rightRoom = taken.isNull() ? area.width() : area.right() - taken.right();
+    const int leftRoom = taken.isNull() ? 0 : taken.left() - area.left();
+    const bool right = rightRoom >= leftRoom;
+    const int room = std::max(right ? rightRoom : leftRoom, 0) - frame.left() - frame.right();
+    const QSize inner(
+        std::clamp(std::min(kPreferredSize.width(), room), least.width(), most.width()),
+        std::min(kPreferredSize.height(), most.height()));
+    const int outerWidth = inner.width() + frame.left() + frame.right();
+    int left = right ? area.right() + 1 - outerWidth : area.left();
+    if (!taken.isNull())
+      left = right ? std::max(taken.right() + 1, area.left())
+                   : std::min(taken.left() - outerWidth, area.right() + 1 - outerWidth);
+    left = std::clamp(left, area.left(), area.right() + 1 - outerWidth);
+    const QPoint corner(left, area.top());
+    resize(inner);
+    if (isVisible())
+      setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), inner));
+    else if (QWindow* handle = windowHandle())
+      handle->setFramePosition(corner);  // not shown: the window manager frames it there
+    else
+      move(corner);  // not made yet: a position given now is the frame's
+  }
+
+  // A modal dialog blocks every window but those it owns, and a dialog's Help button is the
+  // very moment help must answer the mouse and the keyboard. So the modal dialog that asks
+  // becomes the window's owner (it stays above it, and answers), and no dialog otherwise. Only
+  // the owner changes: the window is neither made again nor moved, as reparenting the widget
+  // would do (and, framed again, lift it by its caption each time).
   void keepUsable() {
-    QWidget* owner = QApplication::activeModalWidget();
-    if (owner == this || parentWidget() == owner) return;
-    const QRect place = geometry();
-    setParent(owner, windowFlags() | Qt::Window);
-    if (placed_) setGeometry(place);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this) return;
+    if (windowHandle() == nullptr) create();
+    QWindow* owner = modal != nullptr ? modal->windowHandle() : nullptr;
+    if (windowHandle()->transientParent() != owner) windowHandle()->setTransientParent(owner);
   }
 
   void load(const std::string& fileName) {
@@ -204,25 +269,45 @@ class HelpWindow : public QWidget {
     setWindowTitle(QStringLiteral("Sparvik Help"));
   }
 
+  // Where the reader was: a topic and how far down it.
+  struct Place {
+    std::int32_t context;
+    int scroll;
+  };
+
+  void remember() {
+    if (current_) history_.push_back({*current_, browser_->verticalScrollBar()->value()});
+    backButton_->setEnabled(!history_.empty());
+  }
+
   void navigate(std::int32_t context) {
     if (!file_->error.empty()) return;
-    if (current_) history_.push_back(*current_);
-    backButton_->setEnabled(!history_.empty());
+    remember();
     showTopic(file_->find(context), context);
   }
 
   void back() {
     if (history_.empty() || !file_->error.empty()) return;
-    const std::int32_t context = history_.back();
+    const Place place = history_.back();
     history_.pop_back();
     backButton_->setEnabled(!history_.empty());
-    showTopic(file_->find(context), context);
+    if (current_ != place.context) showTopic(file_->find(place.context), place.context);
+    // The whole topic laid out first, or the scroll bar would not yet reach that far.
+    browser_->document()->documentLayout()->documentSize();
+    browser_->verticalScrollBar()->setValue(place.scroll);
   }
 
-  // Only links between topics of this file are followed; any other URL is ignored.
+  // Links between topics of this file and to the sections of the topic shown are followed;
+  // any other URL is ignored.
   void followLink(const QUrl& url) {
-    if (std::optional<std::int32_t> context = topicLinkTarget(url.toString().toStdString()))
+    const QString link = url.toString();
+    if (link.startsWith(QLatin1Char('#'))) {
+      if (!current_ || link.size() == 1) return;
+      remember();
+      browser_->scrollToAnchor(link.mid(1));
+    } else if (std::optional<std::int32_t> context = topicLinkTarget(link.toStdString())) {
       navigate(*context);
+    }
   }
 
   QPushButton* contentsButton_ = nullptr;
@@ -231,7 +316,7 @@ class HelpWindow : public QWidget {
   HelpFileCache cache_;
   std::shared_ptr<const HelpFileContents> file_ = problemFile("not loaded");
   std::optional<std::int32_t> current_;
-  std::vector<std::int32_t> history_;
+  std::vector<Place> history_;
   bool placed_ = false;
 };
 

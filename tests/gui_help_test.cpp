@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -352,6 +354,93 @@ TEST_F(HelpTest, LinksBetweenTopicsAreFollowedAndBackReturns) {
   back->click();
   EXPECT_NE(Shown().find("Test Contents"), std::string::npos) << Shown();
   EXPECT_FALSE(back->isEnabled());
+}
+
+// A contents topic long enough to scroll, in two sections, with a link near its end.
+std::string LongFile() {
+  std::string text = "@topic 0 Long Contents\n== First part\n";
+  for (int i = 0; i < 60; ++i) text += "Paragraph " + std::to_string(i) + " of the first part.\n\n";
+  text += "== Second part\nSecond part begins. See [[46]].\n\n";
+  for (int i = 0; i < 60; ++i)
+    text += "Paragraph " + std::to_string(i) + " of the second part.\n\n";
+  return text + "@topic 46 Decimal Topic\nHow to choose decimals.\n";
+}
+
+TEST_F(HelpTest, BackReturnsToWhereTheReaderWasAndSectionsAreLinked) {
+  writeFile(pathOf(first) / kFileName, LongFile());
+  helpCommand(kHelpIndex, 0);
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  QScrollBar* scroll = browser->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0) << "the topic must be long enough to scroll";
+  auto* back = helpWindowIfMade()->findChild<QPushButton*>(QStringLiteral("HelpBackButton"));
+  ASSERT_NE(back, nullptr);
+
+  // The section link at the top of the topic leads down to that section, and Back goes up.
+  EXPECT_NE(browser->toHtml().indexOf(QStringLiteral("href=\"#section-2\"")), -1);
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#section-2")));
+  const int atSection = scroll->value();
+  EXPECT_GT(atSection, 0);
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(scroll->value(), 0);
+  EXPECT_FALSE(back->isEnabled());
+
+  // Read on a little, follow a link to another topic, come back: the same place.
+  scroll->setValue(atSection + 17);
+  const int reading = scroll->value();
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("topic:46")));
+  EXPECT_NE(Shown().find("How to choose decimals."), std::string::npos) << Shown();
+  back->click();
+  EXPECT_NE(Shown().find("Long Contents"), std::string::npos) << Shown();
+  EXPECT_EQ(scroll->value(), reading);
+
+  // A section link that names nothing, or another page's, leaves the reader where they are.
+  for (const char* url : {"#", "#nowhere"}) {
+    Q_EMIT browser->anchorClicked(QUrl(QLatin1String(url)));
+    EXPECT_NE(Shown().find("Long Contents"), std::string::npos) << url;
+  }
+}
+
+TEST_F(HelpTest, EscapeClosesTheWindow) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpIndex, 0);
+  QWidget* window = helpWindowIfMade();
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(findBrowser(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+}
+
+// The help fits the screen and leaves the dialog that asked for it uncovered, whichever side of
+// the screen that dialog is on; asked again, it does not creep.
+TEST_F(HelpTest, FitsTheScreenBesideTheDialogThatAskedAndStaysPut) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool atLeft : {true, false}) {
+    SCOPED_TRACE(atLeft ? "dialog at the left" : "dialog at the right");
+    if (QWidget* window = helpWindowIfMade()) delete window;  // placed afresh
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const QSize size(300, 200);
+    dialog.setGeometry(
+        QRect(atLeft ? area.topLeft() + QPoint(20, 60) : area.topRight() - QPoint(320, -60), size));
+    dialog.show();
+    helpCommand(kHelpContext, 46);
+    QWidget* window = helpWindowIfMade();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x();
+    EXPECT_FALSE(window->frameGeometry().intersects(dialog.frameGeometry()));
+    EXPECT_LE(window->height(), 600);
+    const QRect placed = window->frameGeometry();
+    dialog.hide();
+    helpCommand(kHelpIndex, 0);  // from the menu now, then from the dialog again
+    dialog.show();
+    helpCommand(kHelpContext, 46);
+    EXPECT_EQ(helpWindowIfMade()->frameGeometry(), placed);
+    dialog.hide();
+  }
 }
 
 TEST_F(HelpTest, NoOtherLinkIsFollowed) {

@@ -88,7 +88,12 @@ struct Rendered {
 TEST(HelpFormat, BodyMarkupToHtml) {
   const Rendered cases[] = {
       {"paragraph lines join", "one\ntwo\n\nthree", "<p>one two</p>\n<p>three</p>\n"},
-      {"heading", "== Head **x**", "<h3>Head <b>x</b></h3>\n"},
+      {"heading", "== Head **x**", "<h3><a name=\"section-1\"></a>Head <b>x</b></h3>\n"},
+      {"sections are linked from the top", "== A\n== B [[1]]",
+       "<p>In this topic:</p>\n<ul>\n<li><a href=\"#section-1\">A</a></li>\n"
+       "<li><a href=\"#section-2\">B [[1]]</a></li>\n</ul>\n"
+       "<h3><a name=\"section-1\"></a>A</h3>\n"
+       "<h3><a name=\"section-2\"></a>B <a href=\"topic:1\">One</a></h3>\n"},
       {"list", "* a\n* b\nafter", "<ul>\n<li>a</li>\n<li>b</li>\n</ul>\n<p>after</p>\n"},
       {"fixed lines keep blanks", "|  x = 1\n|\n| <y>", "<pre> x = 1\n\n&lt;y&gt;\n</pre>\n"},
       {"no inline markup in fixed lines", "| **a** [[1]]", "<pre>**a** [[1]]\n</pre>\n"},
@@ -149,8 +154,13 @@ TEST_F(ShippedHelpFile, EveryLinkLeadsToATopicOfTheFile) {
   for (const HelpTopic& topic : file.topics) {
     const std::string html = topicToHtml(topic, file);
     for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it) {
-      const std::optional<std::int32_t> target = topicLinkTarget((*it)[1].str());
-      ASSERT_TRUE(target.has_value()) << (*it)[1].str();
+      const std::string url = (*it)[1].str();
+      if (url.starts_with("#")) {  // a section of the same topic
+        EXPECT_NE(html.find("<a name=\"" + url.substr(1) + "\">"), std::string::npos) << url;
+        continue;
+      }
+      const std::optional<std::int32_t> target = topicLinkTarget(url);
+      ASSERT_TRUE(target.has_value()) << url;
       EXPECT_NE(file.find(*target), nullptr)
           << "topic " << topic.context << " links to " << *target;
     }
