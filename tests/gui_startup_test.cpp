@@ -6,8 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 
 #include "about/ProgramPicture.h"
 #include "app/Constants.h"
@@ -344,6 +350,65 @@ const char* const kLabelTexts[] = {"",
 void expectSameHints(const QLabel& reference, const QLabel& label, const std::string& what) {
   EXPECT_EQ(label.sizeHint(), reference.sizeHint()) << what;
   EXPECT_EQ(label.minimumSizeHint(), reference.minimumSizeHint()) << what;
+}
+
+// The main window on small and large screens at several scale factors, each in a process of
+// its own (the screen and the scale are read once, at start): always inside the available area
+// and never left of or above it; the pages scroll where they cannot fit and are never squeezed
+// below their least size; and the window takes its place before it shows, not after.
+TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
+  struct Screen {
+    int width, height;
+    const char* scale;
+    int scrolls;  // 1: the pages must scroll, 0: they must not, -1: either
+  };
+  const Screen screens[] = {
+      {1280, 800, "1", 0},  {800, 600, "1", 0},  {1280, 800, "1.5", -1},
+      {800, 600, "1.5", 1}, {1280, 800, "2", 1}, {800, 600, "2", 1},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Screen& screen : screens) {
+    const std::string what = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                             " at scale " + screen.scale;
+    const QString config =
+        dir.filePath(QStringLiteral("screen-%1x%2.json").arg(screen.width).arg(screen.height));
+    {
+      std::ofstream out(config.toStdString());
+      out << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << screen.width << R"(,"height":)"
+          << screen.height << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(screen.scale));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(WINDOW_PLACE_CHILD), {});
+    ASSERT_TRUE(child.waitForFinished(30000)) << what;
+    ASSERT_EQ(child.exitCode(), 0) << what << child.readAllStandardError().toStdString();
+    std::istringstream line(child.readAllStandardOutput().toStdString());
+    QRect area, frame;
+    int x, y, w, h, innerW, innerH, pagesW, pagesH, leastW, leastH, hbar, vbar, moved;
+    line >> x >> y >> w >> h;
+    area.setRect(x, y, w, h);
+    line >> x >> y >> w >> h;
+    frame.setRect(x, y, w, h);
+    line >> innerW >> innerH >> pagesW >> pagesH >> leastW >> leastH >> hbar >> vbar >> moved;
+    ASSERT_FALSE(line.fail()) << what;
+
+    // The platform's screen is the one asked for, in device-independent pixels.
+    EXPECT_NEAR(area.width(), screen.width / std::stod(screen.scale), 1) << what;
+    EXPECT_TRUE(area.contains(frame)) << what << ": frame at " << frame.x() << "," << frame.y()
+                                      << " size " << frame.width() << "x" << frame.height();
+    EXPECT_GE(frame.x(), area.x()) << what;
+    EXPECT_GE(frame.y(), area.y()) << what;
+    EXPECT_GE(pagesW, leastW) << what;
+    EXPECT_GE(pagesH, leastH) << what;
+    if (screen.scrolls >= 0) {
+      EXPECT_EQ(hbar || vbar, screen.scrolls == 1) << what;
+    }
+    EXPECT_EQ(moved, 0) << what << ": the window moved or was resized after it showed";
+  }
 }
 
 TEST(PlainLabelHints, MatchQLabelForEveryTextAndSetUp) {
