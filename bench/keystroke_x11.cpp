@@ -51,7 +51,7 @@ class DamageWatch {
     XDamageQueryExtension(display_, &event_, &error);
     for (Window window : windows) XDamageCreate(display_, window, XDamageReportRawRectangles);
     XSync(display_, False);
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] { run(); });
   }
   ~DamageWatch() {
     stop_ = true;
@@ -59,17 +59,17 @@ class DamageWatch {
     XCloseDisplay(display_);
   }
 
-  void Clear() {
+  void clear() {
     std::lock_guard lock(mutex_);
     drawn_.clear();
   }
-  std::vector<Drawn> Drawing() {
+  std::vector<Drawn> drawing() {
     std::lock_guard lock(mutex_);
     return drawn_;
   }
 
  private:
-  void Run() {
+  void run() {
     while (!stop_) {
       if (XPending(display_) == 0) {
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
@@ -101,13 +101,13 @@ struct Key {
 };
 
 // Runs the event loop until the watched window has had no drawing for `quiet`.
-void Settle(DamageWatch& watch, Window window, std::chrono::milliseconds quiet,
+void settle(DamageWatch& watch, Window window, std::chrono::milliseconds quiet,
             Clock::time_point since) {
   const Clock::time_point limit = since + std::chrono::seconds(2);
   for (;;) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Clock::time_point last = since;
-    for (const Drawn& drawn : watch.Drawing())
+    for (const Drawn& drawn : watch.drawing())
       if (drawn.window == window) last = std::max(last, drawn.when);
     const Clock::time_point now = Clock::now();
     if (now - last >= quiet || now >= limit) return;
@@ -119,24 +119,24 @@ class Target {
  public:
   Target(QWidget* window, QLineEdit* edit) : window_(window), edit_(edit) {}
 
-  Key Press(Display* keys, DamageWatch& watch, KeySym symbol) {
+  Key press(Display* keys, DamageWatch& watch, KeySym symbol) {
     const Window id = static_cast<Window>(window_->winId());
     window_->activateWindow();
     edit_->setFocus(Qt::OtherFocusReason);
     XSetInputFocus(keys, id, RevertToParent, CurrentTime);
     XSync(keys, False);
-    Settle(watch, id, std::chrono::milliseconds(60), Clock::now());
-    watch.Clear();
+    settle(watch, id, std::chrono::milliseconds(60), Clock::now());
+    watch.clear();
 
     const KeyCode code = XKeysymToKeycode(keys, symbol);
     const Clock::time_point pressed = Clock::now();
     XTestFakeKeyEvent(keys, code, True, 0);
     XTestFakeKeyEvent(keys, code, False, 0);
     XFlush(keys);
-    Settle(watch, id, std::chrono::milliseconds(60), pressed);
+    settle(watch, id, std::chrono::milliseconds(60), pressed);
 
     Key key;
-    for (const Drawn& drawn : watch.Drawing()) {
+    for (const Drawn& drawn : watch.drawing()) {
       if (drawn.window != id) continue;
       key.micros = std::max(
           key.micros, std::chrono::duration<double, std::micro>(drawn.when - pressed).count());
@@ -151,7 +151,7 @@ class Target {
   QLineEdit* edit_;
 };
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   bareEdit->end(false);
 
   DamageWatch watch({static_cast<Window>(bare.winId()), static_cast<Window>(reflect.winId())});
-  Settle(watch, static_cast<Window>(reflect.winId()), std::chrono::milliseconds(200), Clock::now());
+  settle(watch, static_cast<Window>(reflect.winId()), std::chrono::milliseconds(200), Clock::now());
 
   Target sides[] = {{&bare, bareEdit}, {&reflect, input}};
   std::vector<double> micros[2], rectangles[2], pixels[2];
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     // Each side gets the same key: a digit, then a Backspace that takes it away again.
     for (int pair = 0; pair < 2; ++pair, digit = !digit) {
       for (int side = 0; side < 2; ++side) {
-        const Key key = sides[side].Press(keys, watch, digit ? XK_5 : XK_BackSpace);
+        const Key key = sides[side].press(keys, watch, digit ? XK_5 : XK_BackSpace);
         if (run < 0) continue;
         micros[side].push_back(key.micros);
         rectangles[side].push_back(key.rectangles);
@@ -226,23 +226,23 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const double bareUs = Median(micros[0]), mainUs = Median(micros[1]);
+  const double bareUs = median(micros[0]), mainUs = median(micros[1]);
   if (figures) {
     std::printf("keys %zu\n", micros[0].size());
     std::printf("key_bare_us %.1f\nkey_main_us %.1f\nkey_ratio %.3f\n", bareUs, mainUs,
                 mainUs / bareUs);
-    std::printf("key_bare_rects %.0f\nkey_main_rects %.0f\n", Median(rectangles[0]),
-                Median(rectangles[1]));
-    std::printf("key_bare_pixels %.0f\nkey_main_pixels %.0f\n", Median(pixels[0]),
-                Median(pixels[1]));
+    std::printf("key_bare_rects %.0f\nkey_main_rects %.0f\n", median(rectangles[0]),
+                median(rectangles[1]));
+    std::printf("key_bare_pixels %.0f\nkey_main_pixels %.0f\n", median(pixels[0]),
+                median(pixels[1]));
     return 0;
   }
   std::printf("key press to last repainted pixel on the X server, %zu keys each, medians:\n",
               micros[0].size());
   std::printf("  bare QLineEdit window   %8.1f us  %4.0f rectangles %8.0f pixels\n", bareUs,
-              Median(rectangles[0]), Median(pixels[0]));
+              median(rectangles[0]), median(pixels[0]));
   std::printf("  Sparvik, first input    %8.1f us  %4.0f rectangles %8.0f pixels\n", mainUs,
-              Median(rectangles[1]), Median(pixels[1]));
+              median(rectangles[1]), median(pixels[1]));
   std::printf("  ratio                   %8.2f     (target <= 1.20)\n", mainUs / bareUs);
   return 0;
 }

@@ -37,7 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Micros(Clock::duration span) {
+double micros(Clock::duration span) {
   return std::chrono::duration<double, std::micro>(span).count();
 }
 
@@ -51,7 +51,7 @@ struct XServer {
   int damageEvent = 0;
 };
 
-long ResidentKb(pid_t pid) {
+long residentKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line))
@@ -60,7 +60,7 @@ long ResidentKb(pid_t pid) {
 }
 
 // Waits up to `until` for the next X event; false on a timeout.
-bool NextEvent(Display* display, XEvent& event, Clock::time_point until) {
+bool nextEvent(Display* display, XEvent& event, Clock::time_point until) {
   while (XPending(display) == 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     if (left.count() <= 0) return false;
@@ -71,13 +71,13 @@ bool NextEvent(Display* display, XEvent& event, Clock::time_point until) {
   return true;
 }
 
-void Drain(Display* display) {
+void drain(Display* display) {
   XSync(display, False);
   XEvent event;
   while (XPending(display) > 0) XNextEvent(display, &event);
 }
 
-pid_t Spawn(const std::string& program, const std::string& configDir) {
+pid_t spawn(const std::string& program, const std::string& configDir) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -102,12 +102,12 @@ pid_t Spawn(const std::string& program, const std::string& configDir) {
 }
 
 // One start of a program: its first whole paint and its memory a second after the map.
-std::optional<Start> RunOnce(XServer& screen, const std::string& program,
+std::optional<Start> runOnce(XServer& screen, const std::string& program,
                              const std::string& configDir) {
   Display* display = screen.display;
-  Drain(display);
+  drain(display);
   const Clock::time_point spawned = Clock::now();
-  const pid_t pid = Spawn(program, configDir);
+  const pid_t pid = spawn(program, configDir);
   if (pid < 0) return std::nullopt;
   const Clock::time_point deadline = spawned + std::chrono::seconds(20);
 
@@ -117,7 +117,7 @@ std::optional<Start> RunOnce(XServer& screen, const std::string& program,
   long painted = 0;  // pixels of the window drawn since it was mapped
   std::optional<Start> result;
   XEvent event;
-  while (!result && NextEvent(display, event, deadline)) {
+  while (!result && nextEvent(display, event, deadline)) {
     if (event.type == MapNotify && window == 0 && !event.xmap.override_redirect) {
       window = event.xmap.window;
       mapped = Clock::now();
@@ -138,14 +138,14 @@ std::optional<Start> RunOnce(XServer& screen, const std::string& program,
       const int bottom = std::min<int>(damage.area.y + damage.area.height, place.y + place.height);
       if (right > left && bottom > top) painted += long(right - left) * (bottom - top);
       if (painted * 10 >= long(place.width) * place.height * 9)
-        result = Start{Micros(Clock::now() - spawned), 0};
+        result = Start{micros(Clock::now() - spawned), 0};
     }
   }
   if (result) {
     const Clock::time_point settled = mapped + std::chrono::seconds(1);
-    while (NextEvent(display, event, settled)) {
+    while (nextEvent(display, event, settled)) {
     }
-    result->rssKb = ResidentKb(pid);
+    result->rssKb = residentKb(pid);
   }
   kill(pid, SIGTERM);
   int status = 0;
@@ -153,14 +153,14 @@ std::optional<Start> RunOnce(XServer& screen, const std::string& program,
   return result;
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-int Usage() {
+int usage() {
   std::fprintf(stderr,
                "usage: startup_probe [--figures] [--runs=N] <bare program> <sparvik program>\n");
   return 2;
@@ -178,11 +178,11 @@ int main(int argc, char** argv) {
     else if (std::strncmp(argv[i], "--runs=", 7) == 0)
       runs = std::max(1, std::atoi(argv[i] + 7));
     else if (argv[i][0] == '-')
-      return Usage();
+      return usage();
     else
       programs.emplace_back(argv[i]);
   }
-  if (programs.size() != 2) return Usage();
+  if (programs.size() != 2) return usage();
 
   XServer screen;
   screen.display = XOpenDisplay(nullptr);
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
   // One untimed start of each first, so neither pays alone for a cold file cache.
   for (int run = -1; run < runs; ++run) {
     for (int side = 0; side < 2; ++side) {
-      const std::optional<Start> start = RunOnce(screen, programs[side], configDir);
+      const std::optional<Start> start = runOnce(screen, programs[side], configDir);
       if (!start) {
         std::fprintf(stderr, "startup_probe: %s did not show its window\n", programs[side].c_str());
         std::filesystem::remove_all(configDir);
@@ -220,8 +220,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(configDir);
 
-  const double paintBare = Median(paint[0]), paintMain = Median(paint[1]);
-  const double rssBare = Median(rss[0]), rssMain = Median(rss[1]);
+  const double paintBare = median(paint[0]), paintMain = median(paint[1]);
+  const double rssBare = median(rss[0]), rssMain = median(rss[1]);
   if (figures) {
     std::printf("runs %d\n", runs);
     std::printf("paint_bare_us %.1f\npaint_main_us %.1f\npaint_ratio %.3f\n", paintBare, paintMain,
