@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setStyle(new sparvik::DeferredIconStyle);
+  // Wraps whatever style Qt chose (the platform's, or QT_STYLE_OVERRIDE), which it then owns.
+  QApplication::setStyle(new sparvik::DeferredIconStyle(QApplication::style()));
   QApplication::setApplicationName(QStringLiteral("Sparvik"));
   // No display name: on X11 Qt would append it to every dialog's caption ("About — Sparvik").
   QApplication::setApplicationVersion(QLatin1String(sparvik::kVersion));
