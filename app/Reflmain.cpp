@@ -68,6 +68,7 @@ TReflect::TReflect() {
   scroller->setObjectName(QStringLiteral("PageScroller"));
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
+  scroller->setFocusPolicy(Qt::NoFocus);  // the pages' controls take the focus, never the area
   scroller->setWidget(TabbedNotebook1);
   setCentralWidget(scroller);
 
@@ -92,9 +93,10 @@ QSize TReflect::naturalSize() const {
 }
 
 QMargins TReflect::frameEstimate() const {
-  // Known once the window manager has framed the window; before that, the style's title bar
-  // and a border stand in for it, so the first placement already leaves room for them.
-  if (const QWindow* handle = windowHandle(); handle != nullptr && handle->isVisible()) {
+  // Known once the window manager has framed the window (some platforms know it as soon as the
+  // window is made); before that, the style's title bar and a border stand in for it, so the
+  // first placement already leaves room for them.
+  if (const QWindow* handle = windowHandle()) {
     const QMargins framed = handle->frameMargins();
     if (!framed.isNull()) return framed;
   }
@@ -110,6 +112,7 @@ void TReflect::placeOnScreen() {
     return;
   }
   const QRect area = where->availableGeometry();
+  if (windowHandle() == nullptr) create();  // made, not shown: it may know its frame now
   const QMargins frame = frameEstimate();
   const QSize room = area.marginsRemoved(frame).size();
   const QSize inner = naturalSize().boundedTo(room.expandedTo(QSize(1, 1)));
@@ -117,11 +120,7 @@ void TReflect::placeOnScreen() {
   // Centred, and never above or left of the area: the menu and the first input stay in reach.
   const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
                       area.top() + std::max(0, (area.height() - outer.height()) / 2));
-  resize(inner);
-  if (isVisible())
-    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), inner));
-  else
-    move(corner);  // before the first show the position is the frame's, as the platform places it
+  setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), inner));
 }
 
 TReflect::~TReflect() = default;
