@@ -21,6 +21,8 @@
 #include <memory>
 #include <utility>
 
+#include "ui/DialogParts.h"
+
 namespace sparvik {
 
 // ---- finding the file ---------------------------------------------------------------------
@@ -157,18 +159,6 @@ class HelpWindow : public QWidget {
     return this;
   }
 
-  // The window manager's frame round the window: known once it is shown; before that, the
-  // style's title bar and a border stand in, so that the caption never starts off the screen.
-  QMargins frameEstimate() const {
-    if (const QWindow* handle = windowHandle()) {
-      const QMargins framed = handle->frameMargins();
-      if (!framed.isNull()) return framed;
-    }
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    return {border, title + border, border, border};
-  }
-
   // Beside the asking window, on the side with more room, as large as fits up to the preferred
   // size; where neither side has room enough, it covers as little of the asker as it can. The
   // whole frame stays inside the screen's available area, caption first.
@@ -177,7 +167,7 @@ class HelpWindow : public QWidget {
     const QScreen* where = asker.screen() != nullptr ? asker.screen() : screen();
     if (where == nullptr) return;
     const QRect area = where->availableGeometry();
-    const QMargins frame = frameEstimate();
+    const QMargins frame = windowFrame(*this);
     const QSize most = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
     const QSize least = minimumSizeHint().expandedTo(QSize(320, 240)).boundedTo(most);
     const QRect taken = &asker == this ? QRect() : asker.frameGeometry();

@@ -31,6 +31,7 @@
 #include "rfmath/Rfmath.h"
 #include "settings/Decplace.h"
 #include "settings/Settings.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Help.h"
 #include "ui/Modal.h"
@@ -92,19 +93,6 @@ QSize TReflect::naturalSize() const {
   return content.expandedTo(QSize(kStartWidth, kStartHeight));
 }
 
-QMargins TReflect::frameEstimate() const {
-  // Known once the window manager has framed the window (some platforms know it as soon as the
-  // window is made); before that, the style's title bar and a border stand in for it, so the
-  // first placement already leaves room for them.
-  if (const QWindow* handle = windowHandle()) {
-    const QMargins framed = handle->frameMargins();
-    if (!framed.isNull()) return framed;
-  }
-  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-  const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  return {border, title + border, border, border};
-}
-
 void TReflect::placeOnScreen() {
   QScreen* where = screen();
   if (where == nullptr) {
@@ -113,7 +101,7 @@ void TReflect::placeOnScreen() {
   }
   const QRect area = where->availableGeometry();
   if (windowHandle() == nullptr) create();  // made, not shown: it may know its frame now
-  const QMargins frame = frameEstimate();
+  const QMargins frame = windowFrame(*this);
   const QSize room = area.marginsRemoved(frame).size();
   const QSize inner = naturalSize().boundedTo(room.expandedTo(QSize(1, 1)));
   const QSize outer = inner.grownBy(frame);

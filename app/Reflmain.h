@@ -14,7 +14,6 @@
 
 class QAction;
 class QCloseEvent;
-class QMargins;
 class QMenu;
 class QTabWidget;
 
@@ -85,7 +84,6 @@ class TReflect : public QMainWindow, public PrintSource {
   // The size the pages want, and the window sized and centred to it within the screen's
   // available area, frame included; the pages scroll where the area is too small.
   QSize naturalSize() const;
-  QMargins frameEstimate() const;
   void placeOnScreen();
 
   ReturnLossView* returnLoss_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 namespace sparvik {
 
@@ -36,6 +37,17 @@ void centreOnScreen(QWidget& window) {
   window.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.frameGeometry().size(),
                                   where->availableGeometry())
                   .topLeft());
+}
+
+QMargins windowFrame(const QWidget& window) {
+  if (const QWindow* handle = window.windowHandle()) {
+    const QMargins framed = handle->frameMargins();
+    if (!framed.isNull()) return framed;
+  }
+  const int border =
+      window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+  const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return {border, title + border, border, border};
 }
 
 }  // namespace sparvik

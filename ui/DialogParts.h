@@ -5,6 +5,7 @@
 #include <QStyle>
 
 class QDialogButtonBox;
+class QMargins;
 class QPushButton;
 class QString;
 class QWidget;
@@ -26,5 +27,10 @@ QPushButton* addKindButton(QDialogButtonBox* row, const char* name, const QStrin
 // Moves a window to the middle of its screen's available area. Called as it is first shown,
 // when its size is known and it is not yet framed.
 void centreOnScreen(QWidget& window);
+
+// The window manager's frame round a window: known once the window is framed (on some platforms
+// as soon as it is made); before that, the style's title bar and a border stand in for it, so a
+// window placed before it shows leaves room for its frame and its caption.
+QMargins windowFrame(const QWidget& window);
 
 }  // namespace sparvik
