@@ -13,9 +13,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTabWidget>
-#include <QWindow>
 #include <algorithm>
 
 #include "about/Rf_about.h"
