@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSize>
 #include <QStyle>
 #include <QStyleOption>
@@ -36,13 +37,26 @@ QImage readImage(const QString& path, const char* format, const QSize& scaled = 
   return reader.read();
 }
 
+// The pre-rendered pixels of one stored size, read straight from the resource: no decoder, no
+// image plugin.
+QImage storedPixels(int side) {
+  static const bool once = (initAboutResources(), true);
+  (void)once;
+  const QResource pixels(
+      QStringLiteral(":/about/icons/%1x%1/apps/%2.rgba").arg(side).arg(QLatin1String(kAppId)));
+  const qsizetype bytes = qsizetype(side) * side * 4;
+  if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+      pixels.size() != bytes)
+    return {};
+  // Uncompressed, the pixels are the program's own read-only data: wrapped, not copied.
+  return QImage(pixels.data(), side, side, side * 4, QImage::Format_RGBA8888_Premultiplied);
+}
+
 QPixmap preRendered(int side) {
   const int* fit = std::lower_bound(std::begin(kWindowIconSizes), std::end(kWindowIconSizes), side);
   const int stored =
       fit != std::end(kWindowIconSizes) ? *fit : kWindowIconSizes[std::size(kWindowIconSizes) - 1];
-  const QImage image = readImage(
-      QStringLiteral(":/about/icons/%1x%1/apps/%2.png").arg(stored).arg(QLatin1String(kAppId)),
-      "png");
+  const QImage image = storedPixels(stored);
   if (image.isNull() || stored == side) return QPixmap::fromImage(image);
   return QPixmap::fromImage(
       image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

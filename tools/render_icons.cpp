@@ -1,11 +1,14 @@
 // Renders the program's picture to the PNG icon sizes at build time, so the installed icons
 // always match the SVG the about box shows.
 //
-//   render_icons <picture.svg> <output dir> <size>...
+//   render_icons [--raw] <picture.svg> <output dir> <size>...
 //
 // writes <output dir>/<size>x<size>/apps/<id>.png for each size, named by the application id the
-// desktop file and the application use (sparvik/Config.h).
+// desktop file and the application use (sparvik/Config.h). With --raw it writes <id>.rgba
+// instead: the bare pixels, RGBA8888 premultiplied, row after row, which the window icon reads
+// at start-up without an image decoder.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -45,6 +48,19 @@ QImage render(QSvgRenderer& svg, int size) {
   return image;
 }
 
+// Byte order, not word order, so the file reads the same on any machine.
+bool writeRaw(const QImage& image, const QString& file) {
+  const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto row = reinterpret_cast<const char*>(pixels.constScanLine(y));
+    const qint64 bytes = qint64(pixels.width()) * 4;
+    if (out.write(row, bytes) != bytes) return false;
+  }
+  return out.flush();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -52,8 +68,11 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
 
-  const QStringList args = app.arguments();
-  if (args.size() < 4) return Fail("usage: render_icons <picture.svg> <output dir> <size>...");
+  QStringList args = app.arguments();
+  const bool raw = args.size() > 1 && args.at(1) == QStringLiteral("--raw");
+  if (raw) args.removeAt(1);
+  if (args.size() < 4)
+    return Fail("usage: render_icons [--raw] <picture.svg> <output dir> <size>...");
 
   QSvgRenderer svg(args.at(1));
   if (!svg.isValid()) return Fail("cannot read the picture " + args.at(1));
@@ -67,8 +86,10 @@ int main(int argc, char* argv[]) {
     const QString dir = QStringLiteral("%1x%1/apps").arg(size);
     if (!out.mkpath(dir)) return Fail("cannot create " + out.filePath(dir));
     const QString file = out.filePath(dir + QLatin1Char('/') + QLatin1String(sparvik::kAppId) +
-                                      QStringLiteral(".png"));
-    if (!render(svg, size).save(file, "PNG")) return Fail("cannot write " + file);
+                                      (raw ? QStringLiteral(".rgba") : QStringLiteral(".png")));
+    const QImage image = render(svg, size);
+    if (!(raw ? writeRaw(image, file) : image.save(file, "PNG")))
+      return Fail("cannot write " + file);
   }
   return EXIT_SUCCESS;
 }
