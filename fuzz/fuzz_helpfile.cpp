@@ -30,6 +30,13 @@ bool ourTag(std::string_view tag) {
                                       "<b>",  "</b>",  "<i>",  "</i>",  "</a>"};
   for (const char* t : kTags)
     if (tag == t) return true;
+  // A topic's section list links to anchors on its own headings.
+  for (std::string_view prefix :
+       {std::string_view("<a name=\"section-"), std::string_view("<a href=\"#section-")}) {
+    if (!tag.starts_with(prefix) || !tag.ends_with("\">")) continue;
+    const std::string_view number = tag.substr(prefix.size(), tag.size() - prefix.size() - 2);
+    return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+  }
   constexpr std::string_view kLink = "<a href=\"topic:";
   if (tag.substr(0, kLink.size()) != kLink || tag.size() < kLink.size() + 3) return false;
   const std::string_view url = tag.substr(9, tag.size() - 11);  // between the quotes
