@@ -31,7 +31,7 @@ case "${1:-}" in
   run)
     install_packages
     build
-    exec "$here/build/release/sparvik"
+    exec "$here/build/release/app/sparvik"
     ;;
   test)
     install_packages
