@@ -16,6 +16,10 @@ bool isSeparator(char c) { return c == ',' || c == '\t'; }
 
 }  // namespace
 
+// The fault text, --help and the man page name the bound in figures.
+static_assert(kMaxLineBytes == 65536,
+              "say the new line bound in the fault text, --help and man page");
+
 std::string_view lineFaultText(LineFault fault) {
   switch (fault) {
     case LineFault::TooLong:
