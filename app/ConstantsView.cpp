@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStringList>
 #include <algorithm>
 
 #include "app/Constants.h"
@@ -26,11 +27,15 @@ void ConstantsView::buildControls() {
   ConstantsListBox->setSortingEnabled(false);
   ConstantsListBox->setUniformItemSizes(true);
   ConstantsListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Handed over as one list: the model inserts its rows once instead of once per line.
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(sparvik::ConstantsList.size()));
   int longest = 0;
   for (const std::string& line : sparvik::ConstantsList) {
-    ConstantsListBox->addItem(QString::fromStdString(line));
+    lines.append(QString::fromStdString(line));
     longest = std::max(longest, static_cast<int>(line.size()));
   }
+  ConstantsListBox->addItems(lines);
   // Wide enough that every line shows whole beside the scroll bar; the columns of the table
   // only line up when nothing is cut.
   const QFontMetrics metrics(ConstantsListBox->font());

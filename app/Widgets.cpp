@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QPalette>
 #include <QPicture>
+#include <QStringList>
 #include <QStyle>
 #include <QTabBar>
 #include <QTextDocument>
@@ -267,8 +268,12 @@ DropDownList::DropDownList(QWidget* parent, const char* name, const QString& acc
 }
 
 void DropDownList::setItems(std::span<const std::string_view> items, int current) {
+  // One insertion into the list's model, not one per item.
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(items.size()));
   for (std::string_view item : items)
-    addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    texts.append(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  addItems(texts);
   setCurrentIndex(current);
 }
 
