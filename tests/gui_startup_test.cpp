@@ -1,6 +1,7 @@
 // The main window right after start-up: its pages, their first results, its menu and its looks.
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -12,12 +13,16 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "about/ProgramPicture.h"
 #include "app/Constants.h"
 #include "app/DeferredIconStyle.h"
+#include "app/LogLinPage.h"
+#include "app/ReturnLossPage.h"
 #include "app/Widgets.h"
 #include "gui_window_fixture.h"
 
@@ -132,6 +137,28 @@ TEST_F(WindowStartup, ConstantsListShowsTheTableUnsortedInAFixedPitchFont) {
     EXPECT_EQ(list->item(row)->text().toStdString(), ConstantsList[static_cast<size_t>(row)]);
   EXPECT_FALSE(list->isSortingEnabled());
   EXPECT_TRUE(evenlySpaced(list->font()));
+}
+
+TEST_F(WindowStartup, DropDownListsHoldTheirItemsInOrderWithTheFirstChosen) {
+  TReflect& reflect = open();
+  struct List {
+    const char* name;
+    std::span<const std::string_view> items;
+    int chosen;  // as the page's model holds it
+  };
+  const List lists[] = {{"ParmChoice", ParmChoiceItems, reflect.returnLoss().ParmChoice},
+                        {"ParmChoice2", ParmChoiceItems, reflect.mismatch().ParmChoice2},
+                        {"InputUnits", InputUnitsItems, reflect.logLin().InputUnits}};
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.name);
+    auto* combo = find<QComboBox>(list.name);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(static_cast<size_t>(combo->count()), list.items.size());
+    for (int row = 0; row < combo->count(); ++row)
+      EXPECT_EQ(combo->itemText(row).toStdString(), list.items[static_cast<size_t>(row)]);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(list.chosen, 0);
+  }
 }
 
 TEST_F(WindowStartup, SettingsFileDecidesDecimalsAndHints) {
