@@ -4,12 +4,16 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLine>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/LabelAccessible.h"
 #include "app/Looks.h"
@@ -25,6 +29,36 @@ constexpr int kSignAndDigits = 6;   // a sign, four digits before the point, the
 constexpr int kLineEditMargin = 2;  // QLineEdit's own margin around its text, each side
 constexpr int kCursorRoom = 2;      // QLineEdit scrolls unless the text leaves room for a cursor
 const QChar kCutMark(0x2026);       // the horizontal ellipsis
+// What results are written with, the only characters the panel paints itself.
+constexpr char kResultCharacters[] = " +-.0123456789Ee";
+
+bool resultCharacters(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() > 0x7f || std::strchr(kResultCharacters, c.toLatin1()) == nullptr) return false;
+  return true;
+}
+
+// QLineEdit centres the taller of the font's line and the text's ink, which it measures on
+// every paint. Where no result character reaches beyond the line, that is always the line:
+// this says so, once per font and resolution. (It takes the ink of the characters alone, as
+// shaping gives them, without substitutions of one character for another in context.)
+bool inkWithinLine(const QFont& font, int dpi) {
+  static auto* const known = new QHash<QPair<QFont, int>, bool>;  // never freed, as the fonts
+  const auto key = qMakePair(font, dpi);
+  auto found = known->constFind(key);
+  if (found != known->constEnd()) return *found;
+  const QFontMetricsF metrics(font);
+  qreal top = 0;
+  qreal bottom = 0;
+  for (const char* c = kResultCharacters; *c != 0; ++c) {
+    const QRectF ink = metrics.boundingRect(QLatin1Char(*c));
+    top = std::min(top, ink.top());
+    bottom = std::max(bottom, ink.bottom());
+  }
+  const bool within = qRound(bottom - top) <= QFontMetrics(font).height();
+  known->insert(key, within);
+  return within;
+}
 
 // The bevel of a panel, one pixel wide: lowered, the top and left edges are in shadow and the
 // bottom and right ones lit; raised, the other way round.
@@ -113,14 +147,85 @@ QRect ResultPanel::textArea() const {
                            0);
 }
 
+void ResultPanel::layOut() const {
+  const QString shown = text();
+  if (shown == laidText_ && font() == laidFont_ && logicalDpiY() == laidDpi_) return;
+  laidText_ = shown;
+  laidFont_ = font();
+  laidDpi_ = logicalDpiY();
+  // As QLineEdit's own line control lays out its text, so that the glyphs land where its
+  // painting puts them.
+  layout_.setText(shown);
+  layout_.setFont(laidFont_);
+  layout_.setCacheEnabled(true);
+  QTextOption option = layout_.textOption();
+  option.setTextDirection(Qt::LeftToRight);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout_.setTextOption(option);
+  layout_.beginLayout();
+  const QTextLine line = layout_.createLine();
+  layout_.endLayout();
+  laidWidth_ = line.naturalTextWidth();
+  laidAscent_ = qRound(line.ascent());
+  laidExactly_ = resultCharacters(shown);
+}
+
 bool ResultPanel::cut() const {
-  const qreal wide = QFontMetricsF(font()).horizontalAdvance(text());
-  return std::ceil(wide) + kCursorRoom > textArea().width();
+  layOut();
+  return std::ceil(laidWidth_) + kCursorRoom > textArea().width();
+}
+
+void ResultPanel::setPaintedByQt(bool qt) {
+  paintedByQt_ = qt;
+  update();
+}
+
+bool ResultPanel::atRest() const {
+  // Focused or selecting, the user scrolls, selects and sees the cursor. A cursor moved off the
+  // start without the focus (left for a menu or another window) scrolls too.
+  return !hasFocus() && !hasSelectedText() && cursorPosition() == 0;
+}
+
+bool ResultPanel::paintsItself() const {
+  if (paintedByQt_ || qtScrolled_ || !atRest()) return false;
+  // What QLineEdit paints otherwise than a left-justified line of plain text.
+  if (layoutDirection() != Qt::LeftToRight || alignment() != (Qt::AlignLeft | Qt::AlignVCenter) ||
+      echoMode() != QLineEdit::Normal || !inputMask().isEmpty() || !actions().isEmpty() ||
+      (!placeholderText().isEmpty() && text().isEmpty()) || testAttribute(Qt::WA_StyleSheet))
+    return false;
+  layOut();
+  return laidExactly_ && inkWithinLine(laidFont_, laidDpi_);
 }
 
 void ResultPanel::paintEvent(QPaintEvent* event) {
-  QLineEdit::paintEvent(event);
+  if (!paintsItself()) {
+    qtScrolled_ = !atRest();
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    paintEdges(painter, textArea());
+    return;
+  }
+  // What QLineEdit::paintEvent draws for it: the style's panel, then the line, clipped to the
+  // contents, vertically centred, from its start.
   QPainter painter(this);
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  const QRect clip = contents.marginsRemoved(textMargins());
+  painter.setClipRect(clip);
+  const QFontMetrics metrics = fontMetrics();
+  const int top = clip.y() + (clip.height() - metrics.height() + 1) / 2;
+  const QPoint at(clip.x() + kLineEditMargin, top - (laidAscent_ - metrics.ascent()));
+  painter.setPen(palette().text().color());
+  layout_.draw(&painter, at, {}, clip);
+  painter.setClipping(false);
+  const QMargins margins = textMargins();
+  paintEdges(painter, contents.adjusted(kLineEditMargin + margins.left(), 0,
+                                        -kLineEditMargin - margins.right(), 0));
+}
+
+void ResultPanel::paintEdges(QPainter& painter, const QRect& area) const {
   const QPalette& colours = palette();
   // Focused (after a click), the edge shows it, as the style's edits do.
   if (hasFocus())
@@ -130,8 +235,8 @@ void ResultPanel::paintEvent(QPaintEvent* event) {
     drawBevel(painter, rect(), bevelShadow(*this), bevelLit(*this));
   // Unfocused the panel shows the start of its text; where that is cut, say so. Focused, the
   // user is scrolling and selecting through it, and the mark would hide what they reach.
-  if (hasFocus() || !cut()) return;
-  const QRect area = textArea();
+  layOut();
+  if (hasFocus() || std::ceil(laidWidth_) + kCursorRoom <= area.width()) return;
   const QFontMetrics metrics(font());
   const int markWidth = metrics.horizontalAdvance(kCutMark) + kLineEditMargin;
   const QRect mark(area.right() + 1 - markWidth, 1, markWidth + kLineEditMargin - 1, height() - 2);

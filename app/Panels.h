@@ -1,8 +1,10 @@
 // The pages' result panels and error panels.
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <QString>
+#include <QTextLayout>
 
 #include "app/Widgets.h"
 
@@ -23,6 +25,11 @@ int resultColumns(int pageColumns, int decimals);
 // than the panel is kept whole: it scrolls in the panel, copies whole, and shows a mark at the
 // right edge where it is cut. It is not in the tab order, but a click selects in it and Ctrl+C
 // or its context menu copies; screen readers read its text.
+//
+// Unfocused and without a selection, the panel paints itself from a layout of its text made once
+// per text: Qt's own painting would measure the text again on every paint, and the cut mark a
+// third time. Its pixels are Qt's. Focused or selected, where scrolling, the selection and the
+// cursor matter, and wherever its own painting could not be exact, Qt paints it.
 class ResultPanel : public QLineEdit {
   Q_OBJECT
 
@@ -42,6 +49,11 @@ class ResultPanel : public QLineEdit {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Leaves all painting to QLineEdit, as the panel's own painting is compared against.
+  void setPaintedByQt(bool qt);
+  // Whether the panel paints itself as things stand, or Qt does.
+  bool paintsItself() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -52,9 +64,27 @@ class ResultPanel : public QLineEdit {
   int widthFor(int columns) const;
   QRect textArea() const;
   void applyColours();
+  // The text laid out as QLineEdit lays it out, redone only when the text, font or resolution
+  // changed.
+  void layOut() const;
+  // Unfocused, without a selection and at the start of its text.
+  bool atRest() const;
+  // The bevel and, unfocused and cut, the mark; `area` is textArea().
+  void paintEdges(QPainter& painter, const QRect& area) const;
 
   int pageColumns_;
   int decimals_;
+  bool paintedByQt_ = false;
+  // Qt last painted the panel scrolled or selecting: its scroll, which a click is placed by, is
+  // set again by its next painting at the start.
+  bool qtScrolled_ = false;
+  mutable QTextLayout layout_;
+  mutable QString laidText_;
+  mutable QFont laidFont_;
+  mutable int laidDpi_ = 0;
+  mutable qreal laidWidth_ = 0;       // the text's natural width
+  mutable int laidAscent_ = 0;        // QLineEdit's rounded ascent of the line
+  mutable bool laidExactly_ = false;  // only characters the panel's own painting draws exactly
 };
 
 // Makes every result panel under `root` follow a new number of decimal places.

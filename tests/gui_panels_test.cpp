@@ -1,0 +1,128 @@
+// A result panel paints itself while it is unfocused and not selected; what it paints must be
+// what QLineEdit's own painting draws, to the pixel, at any scale and in either palette.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPalette>
+#include <QString>
+#include <cmath>
+#include <cstdint>
+
+#include "app/Panels.h"
+#include "app/TextRules.h"
+#include "settings/Settings.h"
+
+namespace sparvik {
+namespace {
+
+// A palette built as a dark desktop theme brings it.
+QPalette darkPalette() {
+  QPalette dark(QColor(53, 53, 53));
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  return dark;
+}
+
+// What FormatResult writes for `x` with that many decimals.
+QString formatted(double x, int decimals) {
+  const std::int16_t saved = DecimalPlaces;
+  DecimalPlaces = static_cast<std::int16_t>(decimals);
+  const std::string text = FormatResult(x);
+  DecimalPlaces = saved;
+  return QString::fromStdString(text);
+}
+
+QImage rendered(ResultPanel& panel, qreal scale) {
+  QImage image(static_cast<int>(std::ceil(panel.width() * scale)),
+               static_cast<int>(std::ceil(panel.height() * scale)),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::magenta);  // nothing of it may show through
+  panel.render(&image);
+  return image;
+}
+
+class ResultPanelPainting : public ::testing::Test {
+ protected:
+  void TearDown() override { QApplication::setPalette(saved_); }
+  QPalette saved_ = QApplication::palette();
+};
+
+TEST_F(ResultPanelPainting, DrawsQtsOwnPixels) {
+  struct Text {
+    const char* what;
+    QString text;
+    int decimals;
+    bool cut;
+  };
+  const Text texts[] = {
+      {"short", formatted(1.5, 3), 3, false},
+      {"negative", formatted(-27.125, 3), 3, false},
+      {"exponent", formatted(-1.25e-7, -1), -1, false},
+      {"18 decimals, cut", formatted(-1.2345678e9, 18), 18, true},
+      {"empty", QString(), 3, false},
+  };
+  for (const bool dark : {false, true}) {
+    QApplication::setPalette(dark ? darkPalette() : saved_);
+    for (const Text& row : texts) {
+      // The panel is made under the palette, as the pages' are.
+      ResultPanel panel(nullptr, "Result", QStringLiteral("Result"), 10);
+      panel.followDecimals(row.decimals);
+      panel.resize(panel.sizeHint());
+      panel.showResult(row.text);
+      const QString what =
+          QStringLiteral("%1, %2 palette").arg(QLatin1String(row.what), dark ? "dark" : "light");
+      ASSERT_TRUE(panel.paintsItself()) << what.toStdString();
+      EXPECT_EQ(panel.cut(), row.cut) << what.toStdString();
+      // The cut rule: the text's own width and a cursor's room beyond the text area (Fusion's
+      // frameless edit: its rect less QLineEdit's margin each side).
+      const qreal wide = QFontMetricsF(panel.font()).horizontalAdvance(row.text);
+      EXPECT_EQ(panel.cut(), std::ceil(wide) + 2 > panel.width() - 4) << what.toStdString();
+      // The same panel blank, which a text must differ from.
+      ResultPanel blank(nullptr, "Blank", QStringLiteral("Blank"), 10);
+      blank.resize(panel.size());
+      for (const qreal scale : {1.0, 1.5, 2.0}) {
+        const QImage own = rendered(panel, scale);
+        panel.setPaintedByQt(true);
+        const QImage qt = rendered(panel, scale);
+        panel.setPaintedByQt(false);
+        EXPECT_EQ(own, qt) << what.toStdString() << ", scale " << scale;
+        EXPECT_EQ(own == rendered(blank, scale), row.text.isEmpty())
+            << what.toStdString() << ", scale " << scale;
+      }
+    }
+  }
+}
+
+TEST_F(ResultPanelPainting, LeavesAFocusedOrSelectedPanelToQt) {
+  ResultPanel panel(nullptr, "Result", QStringLiteral("Result"), 10);
+  panel.followDecimals(18);
+  panel.resize(panel.sizeHint());
+  panel.showResult(formatted(-1.2345678e9, 18));
+  ASSERT_TRUE(panel.paintsItself());
+  panel.selectAll();
+  EXPECT_FALSE(panel.paintsItself());
+  panel.deselect();
+  panel.setCursorPosition(30);  // scrolled, as a click leaves it when the window loses the focus
+  EXPECT_FALSE(panel.paintsItself());
+  (void)rendered(panel, 1.0);
+  panel.setCursorPosition(0);
+  // Qt painted it scrolled: its next painting at the start sets the scroll a click goes by.
+  EXPECT_FALSE(panel.paintsItself());
+  (void)rendered(panel, 1.0);
+  (void)rendered(panel, 1.0);
+  EXPECT_TRUE(panel.paintsItself());
+  // A text it cannot be sure to draw as Qt does.
+  panel.showResult(QStringLiteral("Math Error"));
+  EXPECT_FALSE(panel.paintsItself());
+  panel.showResult(formatted(2.0, 18));
+  panel.setStyleSheet(QStringLiteral("QLineEdit { color: blue; }"));
+  EXPECT_FALSE(panel.paintsItself());
+}
+
+}  // namespace
+}  // namespace sparvik
