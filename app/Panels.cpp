@@ -4,9 +4,11 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLine>
@@ -38,15 +40,65 @@ bool resultCharacters(const QString& text) {
   return true;
 }
 
-// QLineEdit centres the taller of the font's line and the text's ink, which it measures on
-// every paint. Where no result character reaches beyond the line, that is always the line:
-// this says so, once per font and resolution. (It takes the ink of the characters alone, as
-// shaping gives them, without substitutions of one character for another in context.)
-bool inkWithinLine(const QFont& font, int dpi) {
-  static auto* const known = new QHash<QPair<QFont, int>, bool>;  // never freed, as the fonts
+// The same options as QLineEdit's line control lays its text out with.
+void layOutLine(QTextLayout& layout, const QString& text, const QFont& font) {
+  layout.setText(text);
+  layout.setFont(font);
+  layout.setCacheEnabled(true);
+  QTextOption option = layout.textOption();
+  option.setTextDirection(Qt::LeftToRight);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+}
+
+// How a font sets the result characters, found once per font and resolution by laying out a
+// text holding every pair of them as QLineEdit would: each character one glyph of one face,
+// every glyph one advance on from the last, the same glyph whatever its neighbours. Where that
+// holds, a result's glyphs and places follow from its characters without shaping it again.
+struct ResultGlyphs {
+  bool usable = false;
+  QRawFont face;
+  quint32 glyph[128] = {};
+  qreal advance = 0;
+  qreal baseline = 0;  // from the line's top
+  int ascent = 0;      // the line's, rounded as QLineEdit rounds it
+};
+
+const ResultGlyphs& resultGlyphs(const QFont& font, int dpi) {
+  static auto* const known = new QHash<QPair<QFont, int>, ResultGlyphs>;  // never freed
   const auto key = qMakePair(font, dpi);
   auto found = known->constFind(key);
   if (found != known->constEnd()) return *found;
+  ResultGlyphs glyphs;
+  QString pairs;
+  for (const char* a = kResultCharacters; *a != 0; ++a)
+    for (const char* b = kResultCharacters; *b != 0; ++b)
+      pairs.append(QLatin1Char(*a)).append(QLatin1Char(*b));
+  QTextLayout layout;
+  layOutLine(layout, pairs, font);
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  glyphs.ascent = qRound(layout.lineAt(0).ascent());
+  bool even = runs.size() == 1 && runs[0].glyphIndexes().size() == pairs.size();
+  if (even) {
+    const QList<quint32> indexes = runs[0].glyphIndexes();
+    const QList<QPointF> places = runs[0].positions();
+    glyphs.face = runs[0].rawFont();
+    glyphs.advance = places.size() > 1 ? places[1].x() - places[0].x() : 0;
+    glyphs.baseline = places[0].y();
+    bool seen[128] = {};
+    for (qsizetype i = 0; even && i < pairs.size(); ++i) {
+      const char16_t c = pairs.at(i).unicode();
+      even = places[i].x() == i * glyphs.advance && places[i].y() == glyphs.baseline &&
+             (!seen[c] || glyphs.glyph[c] == indexes[i]);
+      seen[c] = true;
+      glyphs.glyph[c] = indexes[i];
+    }
+  }
+  // QLineEdit centres the taller of the font's line and the text's ink, which it measures on
+  // every paint; no result character may reach beyond the line, so that it is always the line.
   const QFontMetricsF metrics(font);
   qreal top = 0;
   qreal bottom = 0;
@@ -55,9 +107,8 @@ bool inkWithinLine(const QFont& font, int dpi) {
     top = std::min(top, ink.top());
     bottom = std::max(bottom, ink.bottom());
   }
-  const bool within = qRound(bottom - top) <= QFontMetrics(font).height();
-  known->insert(key, within);
-  return within;
+  glyphs.usable = even && qRound(bottom - top) <= QFontMetrics(font).height();
+  return *known->insert(key, glyphs);
 }
 
 // The bevel of a panel, one pixel wide: lowered, the top and left edges are in shadow and the
@@ -153,21 +204,26 @@ void ResultPanel::layOut() const {
   laidText_ = shown;
   laidFont_ = font();
   laidDpi_ = logicalDpiY();
-  // As QLineEdit's own line control lays out its text, so that the glyphs land where its
-  // painting puts them.
-  layout_.setText(shown);
-  layout_.setFont(laidFont_);
-  layout_.setCacheEnabled(true);
-  QTextOption option = layout_.textOption();
-  option.setTextDirection(Qt::LeftToRight);
-  option.setFlags(QTextOption::IncludeTrailingSpaces);
-  layout_.setTextOption(option);
-  layout_.beginLayout();
-  const QTextLine line = layout_.createLine();
-  layout_.endLayout();
-  laidWidth_ = line.naturalTextWidth();
-  laidAscent_ = qRound(line.ascent());
-  laidExactly_ = resultCharacters(shown);
+  const ResultGlyphs& glyphs = resultGlyphs(laidFont_, laidDpi_);
+  laidExactly_ = glyphs.usable && resultCharacters(shown);
+  if (!laidExactly_) {
+    // Qt paints it; the width for the cut mark is taken as its line control lays the text out.
+    QTextLayout layout;
+    layOutLine(layout, shown, laidFont_);
+    laidWidth_ = layout.lineAt(0).naturalTextWidth();
+    return;
+  }
+  QList<quint32> indexes(shown.size());
+  QList<QPointF> places(shown.size());
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    indexes[i] = glyphs.glyph[shown.at(i).unicode()];
+    places[i] = QPointF(i * glyphs.advance, glyphs.baseline);
+  }
+  laidGlyphs_.setRawFont(glyphs.face);
+  laidGlyphs_.setGlyphIndexes(indexes);
+  laidGlyphs_.setPositions(places);
+  laidWidth_ = shown.size() * glyphs.advance;
+  laidAscent_ = glyphs.ascent;
 }
 
 bool ResultPanel::cut() const {
@@ -194,7 +250,7 @@ bool ResultPanel::paintsItself() const {
       (!placeholderText().isEmpty() && text().isEmpty()) || testAttribute(Qt::WA_StyleSheet))
     return false;
   layOut();
-  return laidExactly_ && inkWithinLine(laidFont_, laidDpi_);
+  return laidExactly_;
 }
 
 void ResultPanel::paintEvent(QPaintEvent* event) {
@@ -218,7 +274,7 @@ void ResultPanel::paintEvent(QPaintEvent* event) {
   const int top = clip.y() + (clip.height() - metrics.height() + 1) / 2;
   const QPoint at(clip.x() + kLineEditMargin, top - (laidAscent_ - metrics.ascent()));
   painter.setPen(palette().text().color());
-  layout_.draw(&painter, at, {}, clip);
+  if (!laidText_.isEmpty()) painter.drawGlyphRun(at, laidGlyphs_);
   painter.setClipping(false);
   const QMargins margins = textMargins();
   paintEdges(painter, contents.adjusted(kLineEditMargin + margins.left(), 0,

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QString>
-#include <QTextLayout>
 
 #include "app/Widgets.h"
 
@@ -26,10 +26,11 @@ int resultColumns(int pageColumns, int decimals);
 // right edge where it is cut. It is not in the tab order, but a click selects in it and Ctrl+C
 // or its context menu copies; screen readers read its text.
 //
-// Unfocused and without a selection, the panel paints itself from a layout of its text made once
-// per text: Qt's own painting would measure the text again on every paint, and the cut mark a
-// third time. Its pixels are Qt's. Focused or selected, where scrolling, the selection and the
-// cursor matter, and wherever its own painting could not be exact, Qt paints it.
+// Unfocused and without a selection, the panel paints itself: a result's glyphs and their places
+// follow from its characters once the font's are known, where Qt's own painting would measure
+// the text again on every paint, and the cut mark a third time. Its pixels are Qt's. Focused or
+// selected, where scrolling, the selection and the cursor matter, and wherever its own painting
+// could not be exact, Qt paints it.
 class ResultPanel : public QLineEdit {
   Q_OBJECT
 
@@ -64,8 +65,8 @@ class ResultPanel : public QLineEdit {
   int widthFor(int columns) const;
   QRect textArea() const;
   void applyColours();
-  // The text laid out as QLineEdit lays it out, redone only when the text, font or resolution
-  // changed.
+  // The text's glyphs, places and width as QLineEdit lays them out, redone only when the text,
+  // font or resolution changed.
   void layOut() const;
   // Unfocused, without a selection and at the start of its text.
   bool atRest() const;
@@ -78,7 +79,7 @@ class ResultPanel : public QLineEdit {
   // Qt last painted the panel scrolled or selecting: its scroll, which a click is placed by, is
   // set again by its next painting at the start.
   bool qtScrolled_ = false;
-  mutable QTextLayout layout_;
+  mutable QGlyphRun laidGlyphs_;
   mutable QString laidText_;
   mutable QFont laidFont_;
   mutable int laidDpi_ = 0;
