@@ -8,6 +8,7 @@
 
 #include "app/Looks.h"
 #include "app/Panels.h"
+#include "dark_palette.h"
 #include "gui_window_fixture.h"
 
 namespace sparvik::window_test {
@@ -235,18 +236,6 @@ TEST_F(WindowGrid, ThePanelsBevelIsClosedAndABlankErrorPanelIsFlat) {
   ASSERT_EQ(text("Refl0Err"), "Math Error");
   const QImage shown = error->grab().toImage();
   EXPECT_NE(shown.pixelColor(shown.width() / 2, shown.height() - 1), background);
-}
-
-// A palette built as a dark desktop theme brings it.
-QPalette darkTestPalette() {
-  QPalette dark(QColor(53, 53, 53));
-  dark.setColor(QPalette::Window, QColor(53, 53, 53));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(35, 35, 35));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(53, 53, 53));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  return dark;
 }
 
 class WindowPalette : public WindowTest {

@@ -12,20 +12,11 @@
 
 #include "app/Panels.h"
 #include "app/TextRules.h"
+#include "dark_palette.h"
 #include "settings/Settings.h"
 
 namespace sparvik {
 namespace {
-
-// A palette built as a dark desktop theme brings it.
-QPalette darkPalette() {
-  QPalette dark(QColor(53, 53, 53));
-  dark.setColor(QPalette::Window, QColor(53, 53, 53));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(35, 35, 35));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  return dark;
-}
 
 // What FormatResult writes for `x` with that many decimals.
 QString formatted(double x, int decimals) {
@@ -67,7 +58,7 @@ TEST_F(ResultPanelPainting, DrawsQtsOwnPixels) {
       {"empty", QString(), 3, false},
   };
   for (const bool dark : {false, true}) {
-    QApplication::setPalette(dark ? darkPalette() : saved_);
+    QApplication::setPalette(dark ? darkTestPalette() : saved_);
     for (const Text& row : texts) {
       // The panel is made under the palette, as the pages' are.
       ResultPanel panel(nullptr, "Result", QStringLiteral("Result"), 10);
