@@ -127,6 +127,14 @@ void drawBevel(QPainter& painter, const QRect& rect, const QColor& topLeft,
 
 }  // namespace
 
+QFont resultFont() {
+  // Results are digits, signs and points: shaping them changes no glyph of a fixed-pitch font,
+  // and QLineEdit would shape every new result to lay it out for its line.
+  QFont font = fixedPitchFont();
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  return font;
+}
+
 int resultColumns(int pageColumns, int decimals) {
   const int field =
       decimals < 0
@@ -140,7 +148,7 @@ ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& acces
     : QLineEdit(parent), pageColumns_(pageColumns), decimals_(DecimalPlaces) {
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
-  setFont(fixedPitchFont());
+  setFont(resultFont());
   setReadOnly(true);
   // Out of the tab order, which belongs to the inputs; a click still selects and copies.
   setFocusPolicy(Qt::ClickFocus);

@@ -14,6 +14,9 @@ class QPaintEvent;
 
 namespace sparvik {
 
+// The result panels' font: the fixed-pitch one, which Qt need not shape for results.
+QFont resultFont();
+
 // How many characters a result panel holds: the page's own width, and never less than the text
 // a result takes with `decimals` decimals when it is up to four digits before the point with a
 // sign (so every value up to 9999 shows whole, the sentinel included). Results are padded to

@@ -12,6 +12,7 @@
 
 #include "app/Panels.h"
 #include "app/TextRules.h"
+#include "app/Widgets.h"
 #include "dark_palette.h"
 #include "settings/Settings.h"
 
@@ -73,6 +74,14 @@ TEST_F(ResultPanelPainting, DrawsQtsOwnPixels) {
       // frameless edit: its rect less QLineEdit's margin each side).
       const qreal wide = QFontMetricsF(panel.font()).horizontalAdvance(row.text);
       EXPECT_EQ(panel.cut(), std::ceil(wide) + 2 > panel.width() - 4) << what.toStdString();
+      // The same panel in the fixed-pitch font as shaped for other texts: not shaping results
+      // changes nothing.
+      ResultPanel shaped(nullptr, "Shaped", QStringLiteral("Shaped"), 10);
+      shaped.setFont(fixedPitchFont());
+      shaped.followDecimals(row.decimals);
+      shaped.resize(panel.size());
+      shaped.showResult(row.text);
+      shaped.setPaintedByQt(true);
       // The same panel blank, which a text must differ from.
       ResultPanel blank(nullptr, "Blank", QStringLiteral("Blank"), 10);
       blank.resize(panel.size());
@@ -82,6 +91,7 @@ TEST_F(ResultPanelPainting, DrawsQtsOwnPixels) {
         const QImage qt = rendered(panel, scale);
         panel.setPaintedByQt(false);
         EXPECT_EQ(own, qt) << what.toStdString() << ", scale " << scale;
+        EXPECT_EQ(own, rendered(shaped, scale)) << what.toStdString() << ", scale " << scale;
         EXPECT_EQ(own == rendered(blank, scale), row.text.isEmpty())
             << what.toStdString() << ", scale " << scale;
       }
