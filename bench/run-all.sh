@@ -31,6 +31,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Without a runtime directory every Qt program warns at start, which shifts its start-up time.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 if [ -n "${BENCH_DISPLAY:-}" ]; then
   xdisplay=$BENCH_DISPLAY
