@@ -200,10 +200,18 @@ QSize ResultPanel::minimumSizeHint() const { return sizeHint(); }
 QRect ResultPanel::textArea() const {
   QStyleOptionFrame option;
   initStyleOption(&option);
-  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  return textAreaIn(style()->subElementRect(QStyle::SE_LineEditContents, &option, this));
+}
+
+QRect ResultPanel::textAreaIn(const QRect& contents) const {
   const QMargins margins = textMargins();
   return contents.adjusted(kLineEditMargin + margins.left(), 0, -kLineEditMargin - margins.right(),
                            0);
+}
+
+bool ResultPanel::cutIn(const QRect& area) const {
+  layOut();
+  return std::ceil(laidWidth_) + kCursorRoom > area.width();
 }
 
 void ResultPanel::layOut() const {
@@ -234,10 +242,7 @@ void ResultPanel::layOut() const {
   laidAscent_ = glyphs.ascent;
 }
 
-bool ResultPanel::cut() const {
-  layOut();
-  return std::ceil(laidWidth_) + kCursorRoom > textArea().width();
-}
+bool ResultPanel::cut() const { return cutIn(textArea()); }
 
 void ResultPanel::setPaintedByQt(bool qt) {
   paintedByQt_ = qt;
@@ -284,9 +289,7 @@ void ResultPanel::paintEvent(QPaintEvent* event) {
   painter.setPen(palette().text().color());
   if (!laidText_.isEmpty()) painter.drawGlyphRun(at, laidGlyphs_);
   painter.setClipping(false);
-  const QMargins margins = textMargins();
-  paintEdges(painter, contents.adjusted(kLineEditMargin + margins.left(), 0,
-                                        -kLineEditMargin - margins.right(), 0));
+  paintEdges(painter, textAreaIn(contents));
 }
 
 void ResultPanel::paintEdges(QPainter& painter, const QRect& area) const {
@@ -299,8 +302,7 @@ void ResultPanel::paintEdges(QPainter& painter, const QRect& area) const {
     drawBevel(painter, rect(), bevelShadow(*this), bevelLit(*this));
   // Unfocused the panel shows the start of its text; where that is cut, say so. Focused, the
   // user is scrolling and selecting through it, and the mark would hide what they reach.
-  layOut();
-  if (hasFocus() || std::ceil(laidWidth_) + kCursorRoom <= area.width()) return;
+  if (hasFocus() || !cutIn(area)) return;
   const QFontMetrics metrics(font());
   const int markWidth = metrics.horizontalAdvance(kCutMark) + kLineEditMargin;
   const QRect mark(area.right() + 1 - markWidth, 1, markWidth + kLineEditMargin - 1, height() - 2);

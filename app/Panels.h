@@ -67,6 +67,10 @@ class ResultPanel : public QLineEdit {
  private:
   int widthFor(int columns) const;
   QRect textArea() const;
+  // The text area within the style's contents rectangle.
+  QRect textAreaIn(const QRect& contents) const;
+  // More text than `area` (the text area) holds.
+  bool cutIn(const QRect& area) const;
   void applyColours();
   // The text's glyphs, places and width as QLineEdit lays them out, redone only when the text,
   // font or resolution changed.
