@@ -1,6 +1,10 @@
 // Sparvik: an RF calculator for return loss, mismatch error limits and level conversions.
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
+
 #include <QApplication>
 #include <QIcon>
+#include <thread>
 
 #include "about/ProgramPicture.h"
 #include "app/DeferredIconStyle.h"
@@ -8,7 +12,17 @@
 #include "sparvik/Config.h"
 
 int main(int argc, char** argv) {
+  // One malloc heap for every thread: the program computes nothing in parallel, and an arena of
+  // their own for Qt's event reader and the font warm-up below only holds memory the main heap
+  // would reuse.
+  mallopt(M_ARENA_MAX, 1);
   QApplication app(argc, argv);
+  // fontconfig reads its whole configuration the first time Qt asks for a font, about 8 ms on
+  // one core. Read on a second core while Qt sets up the style and reaches the session bus, it
+  // is ready when the first page measures its text. fontconfig is thread-safe: should Qt get
+  // there first, it simply reads the configuration itself. Started only now, as running beside
+  // Qt's loading of its platform plugin slowed both down.
+  const std::jthread fontconfigWarmUp([] { FcInit(); });
   // Wraps whatever style Qt chose (the platform's, or QT_STYLE_OVERRIDE), which it then owns.
   QApplication::setStyle(new sparvik::DeferredIconStyle(QApplication::style()));
   QApplication::setApplicationName(QStringLiteral("Sparvik"));
