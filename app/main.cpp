@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <thread>
 
@@ -17,12 +18,17 @@ int main(int argc, char** argv) {
   // would reuse.
   mallopt(M_ARENA_MAX, 1);
   QApplication app(argc, argv);
-  // fontconfig reads its whole configuration the first time Qt asks for a font, about 8 ms on
-  // one core. Read on a second core while Qt sets up the style and reaches the session bus, it
-  // is ready when the first page measures its text. fontconfig is thread-safe: should Qt get
-  // there first, it simply reads the configuration itself. Started only now, as running beside
-  // Qt's loading of its platform plugin slowed both down.
-  const std::jthread fontconfigWarmUp([] { FcInit(); });
+  // The first text measured waits for fontconfig to read its whole configuration (about 8 ms on
+  // one core) and for Qt to list the fonts it offers. Both are done on a second core while Qt
+  // sets up the style and reaches the session bus, so they are ready when the first page
+  // measures its text. fontconfig and Qt's font database are thread-safe: should the window get
+  // there first, it waits for the list or reads the configuration itself. Started only now, as
+  // running beside Qt's loading of its platform plugin slowed both down; the faces themselves
+  // are opened where they are drawn, as Qt keeps them per thread.
+  const std::jthread fontsWarmUp([] {
+    FcInit();
+    QFontDatabase::families();
+  });
   // Wraps whatever style Qt chose (the platform's, or QT_STYLE_OVERRIDE), which it then owns.
   QApplication::setStyle(new sparvik::DeferredIconStyle(QApplication::style()));
   QApplication::setApplicationName(QStringLiteral("Sparvik"));
