@@ -3,8 +3,9 @@
 // turns. XTEST presses the key as a keyboard would; DAMAGE reports every rectangle the server
 // draws into either window, read by a thread of its own so that nothing delays the reading.
 //
-//   bench_keystroke_x11 [--figures] [--runs=N]
+//   bench_keystroke_x11 [--figures] [--runs=N] [--side=bare|main]
 //
+// --side presses the keys into one window only, so a profiler sees one side's work alone.
 // Needs DISPLAY (e.g. Xvfb); runs on the xcb platform with a settings directory of its own.
 // The keys alternate between "5" and Backspace, so each one changes the text and recomputes.
 #include <QApplication>
@@ -115,6 +116,12 @@ void settle(DamageWatch& watch, Window window, std::chrono::milliseconds quiet,
   }
 }
 
+// What a key causes, apart from the settling before it: a profiler collects inside this alone.
+[[gnu::noinline]] void settleAfterKey(DamageWatch& watch, Window window,
+                                      Clock::time_point pressed) {
+  settle(watch, window, std::chrono::milliseconds(60), pressed);
+}
+
 class Target {
  public:
   Target(QWidget* window, QLineEdit* edit) : window_(window), edit_(edit) {}
@@ -133,7 +140,7 @@ class Target {
     XTestFakeKeyEvent(keys, code, True, 0);
     XTestFakeKeyEvent(keys, code, False, 0);
     XFlush(keys);
-    settle(watch, id, std::chrono::milliseconds(60), pressed);
+    settleAfterKey(watch, id, pressed);
 
     Key key;
     for (const Drawn& drawn : watch.drawing()) {
@@ -164,9 +171,14 @@ int main(int argc, char** argv) {
   XInitThreads();
   bool figures = false;
   int runs = 41;
+  int onlySide = -1;  // both
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--figures") == 0)
       figures = true;
+    else if (std::strcmp(argv[i], "--side=bare") == 0)
+      onlySide = 0;
+    else if (std::strcmp(argv[i], "--side=main") == 0)
+      onlySide = 1;
     else if (std::strncmp(argv[i], "--runs=", 7) == 0)
       runs = std::max(1, std::atoi(argv[i] + 7));
   }
@@ -213,6 +225,7 @@ int main(int argc, char** argv) {
     // Each side gets the same key: a digit, then a Backspace that takes it away again.
     for (int pair = 0; pair < 2; ++pair, digit = !digit) {
       for (int side = 0; side < 2; ++side) {
+        if (onlySide >= 0 && side != onlySide) continue;
         const Key key = sides[side].press(keys, watch, digit ? XK_5 : XK_BackSpace);
         if (run < 0) continue;
         micros[side].push_back(key.micros);
@@ -226,6 +239,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (onlySide >= 0) {
+    std::printf("keys %zu\nkey_us %.1f\n", micros[onlySide].size(), median(micros[onlySide]));
+    return 0;
+  }
   const double bareUs = median(micros[0]), mainUs = median(micros[1]);
   if (figures) {
     std::printf("keys %zu\n", micros[0].size());
