@@ -3,9 +3,11 @@
 // turns. XTEST presses the key as a keyboard would; DAMAGE reports every rectangle the server
 // draws into either window, read by a thread of its own so that nothing delays the reading.
 //
-//   bench_keystroke_x11 [--figures] [--runs=N] [--side=bare|main]
+//   bench_keystroke_x11 [--figures] [--runs=N] [--side=bare|main] [--phases]
 //
 // --side presses the keys into one window only, so a profiler sees one side's work alone.
+// --phases also prints, per side, when the key reached a widget and was handled, when the
+// repaint began, its first and last paint event, when it was flushed, and the last pixel.
 // Needs DISPLAY (e.g. Xvfb); runs on the xcb platform with a settings directory of its own.
 // The keys alternate between "5" and Backspace, so each one changes the text and recomputes.
 #include <QApplication>
@@ -101,6 +103,51 @@ struct Key {
   long pixels = 0;
 };
 
+// When the steps between a key press and the last pixel happened, for --phases.
+struct Timeline {
+  Clock::time_point keyIn, keyOut, repaintIn, firstPaint, lastPaintOut, repaintOut;
+  int paints = 0;
+};
+
+// Records the timeline of the key being measured, from inside the event delivery.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool recording = false;
+  Timeline timeline;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!recording) return QApplication::notify(receiver, event);
+    Clock::time_point* in = nullptr;
+    Clock::time_point* out = nullptr;
+    switch (event->type()) {
+      case QEvent::Type(6):  // QEvent::KeyPress, which Xlib's KeyPress macro hides
+        // The first widget the key is delivered to; the window's own share comes first.
+        if (receiver->isWidgetType() && !static_cast<QWidget*>(receiver)->isWindow() &&
+            timeline.keyIn == Clock::time_point()) {
+          in = &timeline.keyIn;
+          out = &timeline.keyOut;
+        }
+        break;
+      case QEvent::UpdateRequest:
+        if (timeline.repaintIn == Clock::time_point()) in = &timeline.repaintIn;
+        out = &timeline.repaintOut;
+        break;
+      case QEvent::Paint:
+        ++timeline.paints;
+        if (timeline.firstPaint == Clock::time_point()) in = &timeline.firstPaint;
+        out = &timeline.lastPaintOut;
+        break;
+      default:
+        break;
+    }
+    if (in != nullptr) *in = Clock::now();
+    const bool done = QApplication::notify(receiver, event);
+    if (out != nullptr) *out = Clock::now();
+    return done;
+  }
+};
+
 // Runs the event loop until the watched window has had no drawing for `quiet`.
 void settle(DamageWatch& watch, Window window, std::chrono::milliseconds quiet,
             Clock::time_point since) {
@@ -122,11 +169,19 @@ void settle(DamageWatch& watch, Window window, std::chrono::milliseconds quiet,
   settle(watch, window, std::chrono::milliseconds(60), pressed);
 }
 
+constexpr int kPhases = 7;
+const char* const kPhaseNames[kPhases] = {"key_in",     "key_out",     "repaint_in", "first_paint",
+                                          "last_paint", "repaint_out", "paints"};
+
 class Target {
  public:
   Target(QWidget* window, QLineEdit* edit) : window_(window), edit_(edit) {}
 
-  Key press(Display* keys, DamageWatch& watch, KeySym symbol) {
+  // Microseconds from the press to each step of the timeline, -1 where it did not happen, and
+  // the number of paint events.
+  std::vector<double> phases[kPhases];
+
+  Key press(Display* keys, DamageWatch& watch, KeySym symbol, TimedApplication& app) {
     const Window id = static_cast<Window>(window_->winId());
     window_->activateWindow();
     edit_->setFocus(Qt::OtherFocusReason);
@@ -136,11 +191,14 @@ class Target {
     watch.clear();
 
     const KeyCode code = XKeysymToKeycode(keys, symbol);
+    app.timeline = Timeline();
+    app.recording = true;
     const Clock::time_point pressed = Clock::now();
     XTestFakeKeyEvent(keys, code, True, 0);
     XTestFakeKeyEvent(keys, code, False, 0);
     XFlush(keys);
     settleAfterKey(watch, id, pressed);
+    app.recording = false;
 
     Key key;
     for (const Drawn& drawn : watch.drawing()) {
@@ -150,6 +208,16 @@ class Target {
       ++key.rectangles;
       key.pixels += drawn.pixels;
     }
+    const auto since = [pressed](Clock::time_point when) {
+      return when == Clock::time_point()
+                 ? -1.0
+                 : std::chrono::duration<double, std::micro>(when - pressed).count();
+    };
+    const Timeline& line = app.timeline;
+    const Clock::time_point steps[] = {line.keyIn,      line.keyOut,       line.repaintIn,
+                                       line.firstPaint, line.lastPaintOut, line.repaintOut};
+    for (int i = 0; i < kPhases - 1; ++i) phases[i].push_back(since(steps[i]));
+    phases[kPhases - 1].push_back(line.paints);
     return key;
   }
 
@@ -172,9 +240,12 @@ int main(int argc, char** argv) {
   bool figures = false;
   int runs = 41;
   int onlySide = -1;  // both
+  bool phases = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--figures") == 0)
       figures = true;
+    else if (std::strcmp(argv[i], "--phases") == 0)
+      phases = true;
     else if (std::strcmp(argv[i], "--side=bare") == 0)
       onlySide = 0;
     else if (std::strcmp(argv[i], "--side=main") == 0)
@@ -195,7 +266,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "xcb");
   QTemporaryDir config;  // the user's decimals must not change what is measured
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
   // A blinking cursor would draw on its own; both windows go without.
   QApplication::setCursorFlashTime(0);
 
@@ -226,7 +297,7 @@ int main(int argc, char** argv) {
     for (int pair = 0; pair < 2; ++pair, digit = !digit) {
       for (int side = 0; side < 2; ++side) {
         if (onlySide >= 0 && side != onlySide) continue;
-        const Key key = sides[side].press(keys, watch, digit ? XK_5 : XK_BackSpace);
+        const Key key = sides[side].press(keys, watch, digit ? XK_5 : XK_BackSpace, app);
         if (run < 0) continue;
         micros[side].push_back(key.micros);
         rectangles[side].push_back(key.rectangles);
@@ -239,6 +310,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (phases) {
+    const char* const names[2] = {"bare", "main"};
+    for (int side = 0; side < 2; ++side) {
+      if (onlySide >= 0 && side != onlySide) continue;
+      for (int i = 0; i < kPhases; ++i)
+        std::printf("phase_%s_%s %.0f\n", names[side], kPhaseNames[i],
+                    median(sides[side].phases[i]));
+      std::printf("phase_%s_last_pixel %.0f\n", names[side], median(micros[side]));
+    }
+  }
   if (onlySide >= 0) {
     std::printf("keys %zu\nkey_us %.1f\n", micros[onlySide].size(), median(micros[onlySide]));
     return 0;
