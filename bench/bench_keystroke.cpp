@@ -1,11 +1,14 @@
 // One keystroke through the real widgets, offscreen: the key event reaches the edit, its text
-// changes, the page runs and the changed panels take their new texts.
+// changes, the page runs and the changed panels take their new texts. BM_BareKeystroke* send the
+// same keys to a window holding nothing but one QLineEdit, the floor a profile is read against.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <cstdlib>
 
 #include "app/Reflmain.h"
@@ -13,12 +16,28 @@
 namespace {
 
 sparvik::TReflect* window = nullptr;
+QWidget* bareWindow = nullptr;
+QLineEdit* bareEdit = nullptr;
 
 void sendKey(QWidget* target, Qt::Key key, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &release);
+}
+
+// Alternates a digit and Backspace, so every key changes the text.
+void typeInto(benchmark::State& state, QLineEdit* edit, bool repaint) {
+  bool digit = true;
+  for (auto _ : state) {
+    if (digit)
+      sendKey(edit, Qt::Key_5, QStringLiteral("5"));
+    else
+      sendKey(edit, Qt::Key_Backspace, QString());
+    digit = !digit;
+    // The layout requests and the paint the keystroke posted, as the event loop would run them.
+    if (repaint) QCoreApplication::processEvents();
+  }
 }
 
 // Arg: the page (0 return loss, 1 mismatch, 2 log/linear). Keystrokes alternate between a digit
@@ -32,24 +51,30 @@ void keystroke(benchmark::State& state, bool repaint) {
   edit->setFocus();
   edit->end(false);
   QCoreApplication::processEvents();
-  bool digit = true;
-  for (auto _ : state) {
-    if (digit)
-      sendKey(edit, Qt::Key_5, QStringLiteral("5"));
-    else
-      sendKey(edit, Qt::Key_Backspace, QString());
-    digit = !digit;
-    // The layout requests and the paint the keystroke posted, as the event loop would run them.
-    if (repaint) QCoreApplication::processEvents();
-  }
+  typeInto(state, edit, repaint);
   edit->setText(QStringLiteral("1.1"));
+}
+
+void bareKeystroke(benchmark::State& state, bool repaint) {
+  QApplication::setActiveWindow(bareWindow);
+  bareEdit->setText(QStringLiteral("1.1"));
+  bareEdit->setFocus();
+  bareEdit->end(false);
+  QCoreApplication::processEvents();
+  typeInto(state, bareEdit, repaint);
+  QApplication::setActiveWindow(window);
+  QCoreApplication::processEvents();
 }
 
 void BM_Keystroke(benchmark::State& state) { keystroke(state, false); }
 void BM_KeystrokeAndRepaint(benchmark::State& state) { keystroke(state, true); }
+void BM_BareKeystroke(benchmark::State& state) { bareKeystroke(state, false); }
+void BM_BareKeystrokeAndRepaint(benchmark::State& state) { bareKeystroke(state, true); }
 
 BENCHMARK(BM_Keystroke)->DenseRange(0, 2)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeystrokeAndRepaint)->DenseRange(0, 2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareKeystroke)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareKeystrokeAndRepaint)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -61,6 +86,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   sparvik::TReflect reflect;
   reflect.show();
+  QApplication::setActiveWindow(&reflect);
+  // Made and shown here, so that a profile of its keys holds no window being made.
+  QWidget bare;
+  bareEdit = new QLineEdit(&bare);
+  (new QVBoxLayout(&bare))->addWidget(bareEdit);
+  bare.setGeometry(0, 0, 240, 60);
+  bare.show();
+  bareWindow = &bare;
   QApplication::setActiveWindow(&reflect);
   QCoreApplication::processEvents();
   window = &reflect;
