@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 
 #include "rfmath/DoubleRange.h"
@@ -172,10 +173,14 @@ std::string FormatResult(double x) {
   } else {
     const bool negative = std::signbit(x);
 
-    // 18 significant digits, correctly rounded from the exact binary value.
+    // 18 significant digits, correctly rounded from the exact binary value (ties to even).
+    // The C library's formatter rounds exactly like std::to_chars, and every Qt program has its
+    // code in memory already; to_chars would page in its own code and tables at start-up.
     char sci[32];
-    const auto res =
-        std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific, 17);
+    const locale_t previous = uselocale(classicLocale());
+    const int written = std::snprintf(sci, sizeof sci, "%.17e", std::fabs(x));
+    uselocale(previous);
+    const char* const sciEnd = sci + written;
     char digits[kDigits];
     digits[0] = sci[0];
     for (int k = 1; k < kDigits; ++k) digits[k] = sci[k + 1];
@@ -183,7 +188,7 @@ std::string FormatResult(double x) {
     {
       const char* p = sci + kDigits + 2;  // past "d.ddd...d" and the 'e'
       const bool expNegative = *p++ == '-';
-      for (; p < res.ptr; ++p) e = e * 10 + (*p - '0');
+      for (; p < sciEnd; ++p) e = e * 10 + (*p - '0');
       if (expNegative) e = -e;
     }
 
