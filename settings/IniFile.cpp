@@ -192,8 +192,12 @@ bool readAll(int fd, std::string& out, struct stat& st) {
   out.clear();
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) return false;
-  out.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
+  // Only a file larger than the buffer is gathered piece by piece. The settings file, read at
+  // every start, becomes the string in one construction, which keeps the library's string
+  // growing code (another 64 kB of its code to page in) out of start-up.
+  if (static_cast<std::uintmax_t>(st.st_size) > sizeof buffer)
+    out.reserve(static_cast<std::size_t>(st.st_size));
   for (;;) {
     ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(out.size()));
     if (n < 0) {
@@ -202,7 +206,10 @@ bool readAll(int fd, std::string& out, struct stat& st) {
     }
     if (n == 0) return true;
     if (out.size() + static_cast<std::size_t>(n) > kMaxFileSize) return false;
-    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.empty())
+      out = std::string(buffer, static_cast<std::size_t>(n));
+    else
+      out.append(buffer, static_cast<std::size_t>(n));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "settings/IniFile.h"
 
@@ -16,17 +18,28 @@ bool HelpHints = true;
 namespace {
 
 constexpr const char* kFileName = "Sparvik.INI";
+constexpr const char* kConfigName = ".config/Sparvik.INI";
 constexpr const char* kSection = "Options";
 
 // A relative directory would be read against whatever the current directory is.
 bool isAbsolute(const char* dir) { return dir != nullptr && dir[0] == '/'; }
+
+// dir/rest, with a separator only where dir does not end in one, as path's operator/ joins. Made
+// in one piece: operator/ would page in the library's string growing code at every start.
+std::filesystem::path inDir(std::string_view dir, std::string_view rest) {
+  const std::size_t slash = dir.empty() || dir.back() == '/' ? 0 : 1;
+  std::string text(dir.size() + slash + rest.size(), '/');
+  dir.copy(text.data(), dir.size());
+  rest.copy(text.data() + dir.size() + slash, rest.size());
+  return std::filesystem::path(std::move(text));
+}
 
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
   // The XDG rule: a relative XDG_CONFIG_HOME is to be ignored.
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (isAbsolute(xdg)) return std::filesystem::path(xdg) / kFileName;
+  if (isAbsolute(xdg)) return inDir(xdg, kFileName);
   // A relative HOME counts as not set, like a relative XDG_CONFIG_HOME.
   const char* home = std::getenv("HOME");
   if (!isAbsolute(home)) {
@@ -35,7 +48,7 @@ std::filesystem::path SettingsFilePath() {
   }
   // No home at all: the bare name, as the program always gave it.
   if (!isAbsolute(home)) return kFileName;
-  return std::filesystem::path(home) / ".config" / kFileName;
+  return inDir(home, kConfigName);
 }
 
 void LoadSettings() {

@@ -397,6 +397,29 @@ TEST_F(SettingsFile, PathFollowsTheXdgRule) {
   }
 }
 
+// The directory and the name are joined with one separator, whether or not the directory ends in
+// one (path's == would not tell "a//b" from "a/b", so the texts are compared).
+TEST_F(SettingsFile, PathJoinsWithOneSeparator) {
+  struct Row {
+    const char* xdg;
+    const char* home;
+    const char* path;
+  };
+  for (const Row& row :
+       {Row{"/cfg", "/h", "/cfg/Sparvik.INI"}, Row{"/cfg/", "/h", "/cfg/Sparvik.INI"},
+        Row{"/", "/h", "/Sparvik.INI"}, Row{"//", "/h", "//Sparvik.INI"},
+        Row{"/a/./b", "/h", "/a/./b/Sparvik.INI"}, Row{nullptr, "/h", "/h/.config/Sparvik.INI"},
+        Row{nullptr, "/h/", "/h/.config/Sparvik.INI"}, Row{nullptr, "/", "/.config/Sparvik.INI"}}) {
+    if (row.xdg != nullptr)
+      ::setenv("XDG_CONFIG_HOME", row.xdg, 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", row.home, 1);
+    EXPECT_EQ(sparvik::SettingsFilePath().native(), row.path)
+        << (row.xdg != nullptr ? row.xdg : row.home);
+  }
+}
+
 TEST_F(SettingsFile, RelativeXdgSavesUnderHome) {
   ::setenv("XDG_CONFIG_HOME", "relative", 1);
   sparvik::HelpHints = false;

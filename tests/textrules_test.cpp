@@ -102,6 +102,9 @@ const FormatRow kFormatRows[] = {
     {"ZerosPastTheEighteenthDigit", 123456.789, 18, "123456.789000000004000000"},
     // 0.1000003814697265625 lies exactly between two 18-digit values: ties go to even.
     {"ExactTieAtTheEighteenthDigitGoesToEven", 52429.0 / 524288.0, 18, "0.100000381469726562"},
+    // 100000000000000.1875 likewise, with an odd eighteenth digit: up to even.
+    {"ExactTieOnAnOddEighteenthDigitGoesUp", 100000000000000.1875, 18,
+     "100000000000000.188000000000000000"},
     {"TinyAtEighteenPlaces", 1e-300, 18, "0.000000000000000000"},
     {"NegativeTinyAtEighteenPlaces", -1e-300, 18, "-0.000000000000000000"},
 
