@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -63,6 +64,110 @@ long double slowExtended(std::string_view mantissa, int exponent) {
   const long double result = strtold_l(buf, nullptr, classicLocale());
   errno = savedErrno;
   return result;
+}
+
+// The 18 significant digits of a result and the decimal exponent of the first, correctly
+// rounded from the exact binary value, ties to even: what std::to_chars gives, without its code
+// and tables, which would be paged in at start-up for this alone.
+constexpr int kSignificant = 18;
+constexpr std::uint64_t kLowest18 = 100000000000000000ULL;  // 10^17
+constexpr std::uint64_t kAbove18 = 10 * kLowest18;
+
+__extension__ typedef unsigned __int128 Wide;
+
+// Powers of ten up to 10^22 and of five up to 5^55, all below 2^128.
+template <int kBase, int kCount>
+constexpr std::array<Wide, kCount> widePowers() {
+  std::array<Wide, kCount> powers{};
+  Wide power = 1;
+  for (int k = 0; k < kCount; ++k) {
+    powers[k] = power;
+    if (k + 1 < kCount) power *= kBase;
+  }
+  return powers;
+}
+constexpr auto kTens = widePowers<10, 23>();
+constexpr auto kFives = widePowers<5, 56>();
+
+// In 128-bit integers: x = m * 2^q scaled by 10^k to an 18-digit integer and its exact remainder.
+// Covers about 1e-5 <= x < 1e47 (where the products fit), nearly every result; false elsewhere.
+bool exactDigits(double x, char* digits, int& exponent) {
+  if (x == 0) {
+    for (int k = 0; k < kSignificant; ++k) digits[k] = '0';
+    exponent = 0;
+    return true;
+  }
+  if (!(x > 0) || !std::isfinite(x)) return false;
+  int binaryExponent = 0;
+  const double fraction = std::frexp(x, &binaryExponent);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int q = binaryExponent - 53;
+  int e = static_cast<int>(std::floor(std::log10(x)));  // may be one off; checked below
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = kSignificant - 1 - e;
+    Wide n = 0;
+    int half = 0;  // the rest against half a unit of the last digit: -1 below, 0 equal, 1 above
+    if (k >= 0) {
+      if (k >= static_cast<int>(kTens.size())) return false;  // m * 10^k would not fit
+      const Wide scaled = Wide(m) * kTens[k];
+      if (q >= 0) {
+        if (q > 40) return false;
+        n = scaled << q;
+        half = -1;
+      } else {
+        const int shift = -q;
+        if (shift >= 127) return false;
+        n = scaled >> shift;
+        const Wide rest = scaled & ((Wide(1) << shift) - 1);
+        const Wide halfUnit = Wide(1) << (shift - 1);
+        half = rest < halfUnit ? -1 : rest == halfUnit ? 0 : 1;
+      }
+    } else {
+      // x / 10^j = m * 2^(q - j) / 5^j; an odd divisor leaves no exact half.
+      const int j = -k;
+      if (j >= static_cast<int>(kFives.size()) || q < j || q - j > 127 - 53) return false;
+      const Wide whole = Wide(m) << (q - j);
+      n = whole / kFives[j];
+      const Wide rest = whole % kFives[j];
+      half = rest == 0 ? -1 : rest * 2 < kFives[j] ? -1 : 1;
+    }
+    if (n >= kAbove18) {
+      ++e;
+      continue;
+    }
+    if (n < kLowest18) {
+      --e;
+      continue;
+    }
+    auto value = static_cast<std::uint64_t>(n);
+    if (half > 0 || (half == 0 && value % 2 == 1)) ++value;
+    if (value == kAbove18) {
+      value = kLowest18;
+      ++e;
+    }
+    for (int k = kSignificant - 1; k >= 0; --k) {
+      digits[k] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    exponent = e;
+    return true;
+  }
+  return false;
+}
+
+// The same digits from the C library's exact formatter, for the values beyond the integers above.
+void libraryDigits(double x, char* digits, int& exponent) {
+  char sci[32];
+  const locale_t previous = uselocale(classicLocale());
+  const int written = std::snprintf(sci, sizeof sci, "%.17e", x);
+  uselocale(previous);
+  digits[0] = sci[0];
+  for (int k = 1; k < kSignificant; ++k) digits[k] = sci[k + 1];
+  const char* p = sci + kSignificant + 2;  // past "d.ddd...d" and the 'e'
+  const bool negative = *p++ == '-';
+  int e = 0;
+  for (; p < sci + written; ++p) e = e * 10 + (*p - '0');
+  exponent = negative ? -e : e;
 }
 
 }  // namespace
@@ -173,24 +278,9 @@ std::string FormatResult(double x) {
   } else {
     const bool negative = std::signbit(x);
 
-    // 18 significant digits, correctly rounded from the exact binary value (ties to even).
-    // The C library's formatter rounds exactly like std::to_chars, and every Qt program has its
-    // code in memory already; to_chars would page in its own code and tables at start-up.
-    char sci[32];
-    const locale_t previous = uselocale(classicLocale());
-    const int written = std::snprintf(sci, sizeof sci, "%.17e", std::fabs(x));
-    uselocale(previous);
-    const char* const sciEnd = sci + written;
     char digits[kDigits];
-    digits[0] = sci[0];
-    for (int k = 1; k < kDigits; ++k) digits[k] = sci[k + 1];
     int e = 0;
-    {
-      const char* p = sci + kDigits + 2;  // past "d.ddd...d" and the 'e'
-      const bool expNegative = *p++ == '-';
-      for (; p < sciEnd; ++p) e = e * 10 + (*p - '0');
-      if (expNegative) e = -e;
-    }
+    if (!exactDigits(std::fabs(x), digits, e)) libraryDigits(std::fabs(x), digits, e);
 
     const int places = DecimalPlaces > kDigits ? kDigits : DecimalPlaces;
     int n = 0;  // significant digits of the scientific form, 0 for the fixed form

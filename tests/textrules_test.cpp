@@ -548,6 +548,30 @@ TEST_F(TextRulesProperties, ScientificFormMatchesLongHand) {
   }
 }
 
+// Every power of ten from 1e-9 to 1e50 and its neighbours, halves and fives: the digits are worked
+// out in two ways depending on the size of the value, and both must agree with the long hand.
+TEST_F(TextRulesProperties, PowersOfTenAndTheirNeighboursMatchLongHand) {
+  DecimalPlaces = 18;
+  for (int power = -9; power <= 50; ++power) {
+    const double ten = std::pow(10.0, power);
+    for (double value : {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e300), ten / 2,
+                         ten * 5, std::nextafter(ten * 5, 0.0)}) {
+      const Decimal exact = exactDecimal(value);
+      if (value < 1e36) {
+        ASSERT_EQ(FormatResult(value), longHandFixed(false, exact, 18)) << value;
+        continue;
+      }
+      std::string digits;
+      int scale = 0;
+      roundTo18(exact, digits, scale);
+      char expected[32];
+      std::snprintf(expected, sizeof expected, " %c.%sE+%04d", digits[0], digits.substr(1).c_str(),
+                    scale + 17);
+      ASSERT_EQ(FormatResult(value), expected) << value;
+    }
+  }
+}
+
 // The value of a text is its correctly rounded extended value, rounded again to double; the
 // library's own decimal-to-extended conversion is the reference.
 TEST(ParseNumberProperties, MatchesExtendedConversion) {
