@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -98,11 +99,19 @@ bool exactDigits(double x, char* digits, int& exponent) {
     return true;
   }
   if (!(x > 0) || !std::isfinite(x)) return false;
-  int binaryExponent = 0;
-  const double fraction = std::frexp(x, &binaryExponent);
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int q = binaryExponent - 53;
-  int e = static_cast<int>(std::floor(std::log10(x)));  // may be one off; checked below
+  // From the bits, not frexp and log10: the maths library's code for them would be paged in at
+  // start-up for this alone.
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>(bits >> 52);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int q = -1074;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    q = biased - 1075;
+  }
+  // floor(log10(2^floor(log2 x))), which is the decimal exponent or one below it.
+  const int binaryLog = q + std::bit_width(m) - 1;
+  int e = (binaryLog * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = kSignificant - 1 - e;
     Wide n = 0;
