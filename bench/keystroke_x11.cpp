@@ -1,9 +1,11 @@
 // From a key press to the last pixel it changes on a real X server, for the first input of the
 // return loss page against a bare window holding one QLineEdit, in the same process, taking
-// turns. XTEST presses the key as a keyboard would; DAMAGE reports every rectangle the server
-// draws into either window, read by a thread of its own so that nothing delays the reading.
+// turns. Two more windows, an edit whose every change sets the texts of twelve plain read-only
+// QLineEdits or twelve framed QLabels, show what Qt's own widgets cost for as many results. XTEST
+// presses the key as a keyboard would; DAMAGE reports every rectangle the server draws into either
+// window, read by a thread of its own so that nothing delays the reading.
 //
-//   bench_keystroke_x11 [--figures] [--runs=N] [--side=bare|main] [--phases]
+//   bench_keystroke_x11 [--figures] [--runs=N] [--side=bare|main|edits|labels] [--phases]
 //
 // --side presses the keys into one window only, so a profiler sees one side's work alone.
 // --phases also prints, per side, when the key reached a widget and was handled, when the
@@ -11,6 +13,8 @@
 // Needs DISPLAY (e.g. Xvfb); runs on the xcb platform with a settings directory of its own.
 // The keys alternate between "5" and Backspace, so each one changes the text and recomputes.
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -233,6 +238,32 @@ double median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// An edit whose every change gives twelve result widgets a new fixed-point text, laid out in a
+// grid as the return loss page lays out its panels; returns the edit.
+QLineEdit* buildResultsWindow(QWidget& window, const QString& title,
+                              const std::function<QWidget*(QWidget*)>& make,
+                              const std::function<void(QWidget*, const QString&)>& show) {
+  window.setWindowTitle(title);
+  auto* grid = new QGridLayout(&window);
+  auto* input = new QLineEdit(QStringLiteral("1.1"), &window);
+  grid->addWidget(input, 0, 0, 1, 3);
+  auto* results = new std::vector<QWidget*>;  // lives as long as the window, as the program runs
+  for (int i = 0; i < 12; ++i) {
+    QWidget* result = make(&window);
+    result->setFixedSize(90, 24);
+    grid->addWidget(result, 1 + i / 3, i % 3);
+    results->push_back(result);
+  }
+  const auto update = [results, show](const QString& text) {
+    const double value = text.toDouble();
+    for (std::size_t i = 0; i < results->size(); ++i)
+      show((*results)[i], QString::asprintf("%10.3f", value * double(i + 1)));
+  };
+  QObject::connect(input, &QLineEdit::textChanged, &window, update);
+  update(input->text());
+  return input;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,6 +281,10 @@ int main(int argc, char** argv) {
       onlySide = 0;
     else if (std::strcmp(argv[i], "--side=main") == 0)
       onlySide = 1;
+    else if (std::strcmp(argv[i], "--side=edits") == 0)
+      onlySide = 2;
+    else if (std::strcmp(argv[i], "--side=labels") == 0)
+      onlySide = 3;
     else if (std::strncmp(argv[i], "--runs=", 7) == 0)
       runs = std::max(1, std::atoi(argv[i] + 7));
   }
@@ -277,25 +312,59 @@ int main(int argc, char** argv) {
   bare.setGeometry(0, 0, 240, 60);
   bare.show();
 
+  // The same twelve results in widgets of Qt's own: plain read-only line edits, and the framed
+  // labels a panel could also have been.
+  QWidget edits;
+  QLineEdit* editsInput = buildResultsWindow(
+      edits, QStringLiteral("Edit and twelve line edits"),
+      [](QWidget* parent) {
+        auto* result = new QLineEdit(parent);
+        result->setReadOnly(true);
+        result->setFocusPolicy(Qt::NoFocus);
+        return result;
+      },
+      [](QWidget* result, const QString& text) { static_cast<QLineEdit*>(result)->setText(text); });
+  edits.move(0, bare.frameGeometry().bottom() + 20);
+  edits.show();
+  QWidget labels;
+  QLineEdit* labelsInput = buildResultsWindow(
+      labels, QStringLiteral("Edit and twelve labels"),
+      [](QWidget* parent) {
+        auto* result = new QLabel(parent);
+        result->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return result;
+      },
+      [](QWidget* result, const QString& text) { static_cast<QLabel*>(result)->setText(text); });
+  labels.move(0, edits.frameGeometry().bottom() + 20);
+  labels.show();
+
   sparvik::TReflect reflect;
   reflect.show();
   auto* input = reflect.findChild<QLineEdit*>(QStringLiteral("InputNum"));
   if (input == nullptr) return 1;
-  if (reflect.geometry().intersects(bare.frameGeometry()))
-    reflect.move(bare.frameGeometry().right() + 20, reflect.y());
+  int right = 0;
+  for (const QWidget* other : {&bare, &edits, &labels})
+    right = std::max(right, other->frameGeometry().right());
+  reflect.move(right + 20, reflect.y());
   input->end(false);
   bareEdit->end(false);
+  editsInput->end(false);
+  labelsInput->end(false);
 
-  DamageWatch watch({static_cast<Window>(bare.winId()), static_cast<Window>(reflect.winId())});
+  DamageWatch watch({static_cast<Window>(bare.winId()), static_cast<Window>(reflect.winId()),
+                     static_cast<Window>(edits.winId()), static_cast<Window>(labels.winId())});
   settle(watch, static_cast<Window>(reflect.winId()), std::chrono::milliseconds(200), Clock::now());
 
-  Target sides[] = {{&bare, bareEdit}, {&reflect, input}};
-  std::vector<double> micros[2], rectangles[2], pixels[2];
+  constexpr int kSides = 4;
+  Target sides[kSides] = {
+      {&bare, bareEdit}, {&reflect, input}, {&edits, editsInput}, {&labels, labelsInput}};
+  std::vector<double> micros[kSides], rectangles[kSides], pixels[kSides];
   bool digit = true;
   for (int run = -3; run < runs; ++run) {
     // Each side gets the same key: a digit, then a Backspace that takes it away again.
     for (int pair = 0; pair < 2; ++pair, digit = !digit) {
-      for (int side = 0; side < 2; ++side) {
+      for (int side = 0; side < kSides; ++side) {
         if (onlySide >= 0 && side != onlySide) continue;
         const Key key = sides[side].press(keys, watch, digit ? XK_5 : XK_BackSpace, app);
         if (run < 0) continue;
@@ -305,14 +374,15 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (input->text() != QStringLiteral("1.1") || bareEdit->text() != QStringLiteral("1.1")) {
+  if (input->text() != QStringLiteral("1.1") || bareEdit->text() != QStringLiteral("1.1") ||
+      editsInput->text() != QStringLiteral("1.1") || labelsInput->text() != QStringLiteral("1.1")) {
     std::fprintf(stderr, "bench_keystroke_x11: the keys did not reach the edits\n");
     return 1;
   }
 
   if (phases) {
-    const char* const names[2] = {"bare", "main"};
-    for (int side = 0; side < 2; ++side) {
+    const char* const names[kSides] = {"bare", "main", "edits", "labels"};
+    for (int side = 0; side < kSides; ++side) {
       if (onlySide >= 0 && side != onlySide) continue;
       for (int i = 0; i < kPhases; ++i)
         std::printf("phase_%s_%s %.0f\n", names[side], kPhaseNames[i],
@@ -325,10 +395,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   const double bareUs = median(micros[0]), mainUs = median(micros[1]);
+  const double editsUs = median(micros[2]), labelsUs = median(micros[3]);
   if (figures) {
     std::printf("keys %zu\n", micros[0].size());
     std::printf("key_bare_us %.1f\nkey_main_us %.1f\nkey_ratio %.3f\n", bareUs, mainUs,
                 mainUs / bareUs);
+    std::printf("key_edits_us %.1f\nkey_edits_ratio %.3f\n", editsUs, mainUs / editsUs);
+    std::printf("key_labels_us %.1f\nkey_labels_ratio %.3f\n", labelsUs, mainUs / labelsUs);
     std::printf("key_bare_rects %.0f\nkey_main_rects %.0f\n", median(rectangles[0]),
                 median(rectangles[1]));
     std::printf("key_bare_pixels %.0f\nkey_main_pixels %.0f\n", median(pixels[0]),
@@ -342,5 +415,10 @@ int main(int argc, char** argv) {
   std::printf("  Sparvik, first input    %8.1f us  %4.0f rectangles %8.0f pixels\n", mainUs,
               median(rectangles[1]), median(pixels[1]));
   std::printf("  ratio                   %8.2f     (target <= 1.20)\n", mainUs / bareUs);
+  std::printf("  edit + 12 line edits    %8.1f us  %4.0f rectangles %8.0f pixels\n", editsUs,
+              median(rectangles[2]), median(pixels[2]));
+  std::printf("  edit + 12 framed labels %8.1f us  %4.0f rectangles %8.0f pixels\n", labelsUs,
+              median(rectangles[3]), median(pixels[3]));
+  std::printf("  Sparvik / those windows %8.2f / %.2f\n", mainUs / editsUs, mainUs / labelsUs);
   return 0;
 }
