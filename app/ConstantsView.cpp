@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/Constants.h"
+#include "app/Panels.h"
 
 namespace sparvik {
 
@@ -37,8 +38,10 @@ void ConstantsView::buildControls() {
   }
   ConstantsListBox->addItems(lines);
   // Wide enough that every line shows whole beside the scroll bar; the columns of the table
-  // only line up when nothing is cut.
-  const QFontMetrics metrics(ConstantsListBox->font());
+  // only line up when nothing is cut. Measured in the unshaped twin of the list's font: digits of
+  // a fixed-pitch face are as wide either way, and the list's own font would have HarfBuzz copy
+  // the face's layout tables at start-up for a page not shown yet.
+  const QFontMetrics metrics(resultFont());
   const int textWidth = metrics.horizontalAdvance(QString(longest, QLatin1Char('0')));
   ConstantsListBox->setMinimumWidth(textWidth + 2 * ConstantsListBox->frameWidth() +
                                     ConstantsListBox->verticalScrollBar()->sizeHint().width() +

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <fstream>
@@ -137,6 +138,26 @@ TEST_F(WindowStartup, ConstantsListShowsTheTableUnsortedInAFixedPitchFont) {
     EXPECT_EQ(list->item(row)->text().toStdString(), ConstantsList[static_cast<size_t>(row)]);
   EXPECT_FALSE(list->isSortingEnabled());
   EXPECT_TRUE(evenlySpaced(list->font()));
+}
+
+// The table's columns line up only when no line is cut, so the list is wide enough for its
+// longest line as the list itself lays it out, at every decimal-places width of the window.
+TEST_F(WindowStartup, ConstantsListShowsEveryLineWhole) {
+  TReflect& reflect = openShown();
+  reflect.setPageIndex(3);
+  auto* list = find<QListWidget>("ConstantsList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reflect));
+  QCoreApplication::processEvents();
+  const QFontMetrics metrics(list->font());
+  int longest = 0;
+  for (int row = 0; row < list->count(); ++row)
+    longest = std::max(longest, metrics.horizontalAdvance(list->item(row)->text()));
+  // However narrow the window gets: the list's own minimum holds the line beside the scroll bar.
+  EXPECT_GE(list->minimumWidth(),
+            longest + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
+  EXPECT_GE(list->viewport()->width(), longest);
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(WindowStartup, DropDownListsHoldTheirItemsInOrderWithTheFirstChosen) {
