@@ -6,19 +6,17 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "printing/PrintBackend.h"
 #include "printing/PrintSource.h"
-#include "printing/PrinterTextFile.h"
 #include "printing/Report.h"
 #include "printing/SharedPrinter.h"
 #include "ui/DialogParts.h"
@@ -145,9 +143,11 @@ void TPrintSelection::OKBtnClick() {
   // error report, and the dialog still closes.
   setResult(QDialog::Accepted);
   runGuarded(this, [this] {
+    // The printer's module is opened here on the first print; a missing one is reported.
+    PrintBackend& backend = printBackend();
     // Titled before the dialog runs, which offers a PDF file named after the job.
-    sharedPrinter().setDocName(reportTitle(QDateTime::currentDateTime()));
-    if (!modalSeam().printDialog(this, sharedPrinter())) return;  // cancelled: no document at all
+    backend.setJobTitle(reportTitle(QDateTime::currentDateTime()));
+    if (!modalSeam().printDialog(this, backend.printer())) return;  // cancelled: no document
 
     ReportSelection selection;
     selection.returnLoss = RL_CheckBox->isChecked();
@@ -160,19 +160,7 @@ void TPrintSelection::OKBtnClick() {
     const std::vector<std::string> lines =
         buildReport(source_.returnLoss(), source_.mismatch(), source_.logLin(),
                     source_.constantsLines(), selection);
-
-    // Should the printer fail half way, the file abandons the document as it goes out of scope
-    // (the engine cancels the job where it can, and the printer is freed in any case).
-    PrinterTextFile file(sharedPrinter(), printerFont(), printerColour());
-    file.open();
-    // A print system makes the copies itself; a PDF file gets them drawn, each from a new page.
-    const int copies =
-        sharedPrinter().supportsMultipleCopies() ? 1 : std::max(1, sharedPrinter().copyCount());
-    for (int copy = 0; copy < copies; ++copy) {
-      if (copy > 0) file.write("\f");
-      for (const std::string& line : lines) file.writeLine(line);
-    }
-    file.close();
+    backend.printLines(lines, printerFont(), printerColour());
   });
   accept();
 }

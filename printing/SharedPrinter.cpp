@@ -1,5 +1,5 @@
-// The program's one printer and its font. Both are made on first use and kept until the end;
-// neither is stored in the settings.
+// The program's printer font, and the commands that reach the printer through its backend. The
+// font is made on first use and kept until the end; it is not stored in the settings.
 #include "printing/SharedPrinter.h"
 
 #include <QDateTime>
@@ -7,24 +7,18 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPrinter>
 #include <QScreen>
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <optional>
 
+#include "printing/PrintBackend.h"
 #include "ui/Modal.h"
 
 namespace sparvik {
 
 namespace {
-
-std::unique_ptr<QPrinter>& printerSlot() {
-  static std::unique_ptr<QPrinter> printer;
-  return printer;
-}
 
 // The font the report is drawn in; unset until the user confirms one.
 std::optional<QFont>& chosenFont() {
@@ -69,12 +63,6 @@ QFont reportFontFrom(QFont font) {
   return font;
 }
 
-QPrinter& sharedPrinter() {
-  std::unique_ptr<QPrinter>& printer = printerSlot();
-  if (!printer) printer = std::make_unique<QPrinter>();
-  return *printer;
-}
-
 const QFont& printerFont() {
   std::optional<QFont>& font = chosenFont();
   // The results are right-aligned in ten-character fields, so the columns only line up in a
@@ -111,7 +99,16 @@ void choosePrinterFont(QWidget* parent) {
 void setUpPrinter(QWidget* parent) {
   // The setup works on the shared printer itself, so later jobs start from what was chosen; the
   // font is ours, not the printer's, and so survives a change of printer.
-  modalSeam().printerSetupDialog(parent, sharedPrinter());
+  modalSeam().printerSetupDialog(parent, printBackend().printer());
+}
+
+// The modal seam's real print dialogs are the printer's, in the printing module.
+bool ModalSeam::printDialog(QWidget* parent, QPrinter& printer) {
+  return printBackend().printDialog(parent, printer);
+}
+
+bool ModalSeam::printerSetupDialog(QWidget* parent, QPrinter& printer) {
+  return printBackend().printerSetupDialog(parent, printer);
 }
 
 }  // namespace sparvik

@@ -11,7 +11,9 @@ class QWidget;
 
 namespace sparvik {
 
-QPrinter& sharedPrinter();   // made on first use, so start-up never touches the printing system
+// The printer itself, made on first use, so start-up never touches the printing system. It is
+// the printing module's (SystemPrinter.cpp); the program reaches it through printBackend().
+QPrinter& sharedPrinter();
 const QFont& printerFont();  // until one is chosen, reportFontFrom the system's fixed-pitch font
 // The report's default font made from a fixed-pitch one: its family at a size of its own, not the
 // desktop's (an 18-point desktop font wrapped the widest lines mid-value), 10 points or less so

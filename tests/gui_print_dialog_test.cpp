@@ -26,6 +26,7 @@
 #include "printing/Prntunit.h"
 #include "printing/Report.h"
 #include "printing/SharedPrinter.h"
+#include "printing/SystemPrintDialog.h"
 
 namespace sparvik::window_test {
 namespace {

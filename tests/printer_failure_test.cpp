@@ -31,6 +31,7 @@
 #include "printer_pdf_support.h"
 #include "printing/PrinterTextFile.h"
 #include "printing/SharedPrinter.h"
+#include "printing/SystemPrintDialog.h"
 #include "ui/Modal.h"
 
 namespace sparvik {

@@ -1,25 +1,17 @@
 // The real modal things behind the seam; tests swap in a double with setModalSeam.
 #include "ui/Modal.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <iterator>
 
 namespace sparvik {
 
@@ -43,104 +35,10 @@ bool ModalSeam::confirm(QWidget* parent, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
-bool ModalSeam::printDialog(QWidget* parent, QPrinter& printer) {
-  SystemPrintDialog dialog(printer, parent, SystemPrintDialog::Use::Print);
-  return dialog.exec() == QDialog::Accepted;
-}
-
-bool ModalSeam::printerSetupDialog(QWidget* parent, QPrinter& printer) {
-  SystemPrintDialog dialog(printer, parent, SystemPrintDialog::Use::Setup);
-  return dialog.exec() == QDialog::Accepted;
-}
-
 std::optional<FontChoice> ModalSeam::fontDialog(QWidget* parent, const FontChoice& initial) {
   FontColourDialog dialog(parent, initial);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.choice();
-}
-
-PrinterOutput::PrinterOutput(const QPrinter& printer)
-    : format(printer.outputFormat()),
-      fileName(printer.outputFileName()),
-      printerName(printer.printerName()) {}
-
-void PrinterOutput::restore(QPrinter& printer) const {
-  if (format == QPrinter::PdfFormat) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-  } else if (!printerName.isEmpty()) {
-    printer.setPrinterName(printerName);
-  }
-}
-
-SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use)
-    : PrinterOutput(printer), QPrintDialog(&printer, parent) {
-  restore(printer);
-  // The dialog's own fields were set from the printer as Qt left it: they show the chosen output
-  // again (the PDF entry itself is picked on show, from the printer's format).
-  if (format == QPrinter::PdfFormat && !fileName.isEmpty()) {
-    if (auto* file = findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(fileName);
-  } else if (auto* list = findChild<QComboBox*>(QStringLiteral("printers"));
-             list != nullptr && !printerName.isEmpty() && list->findText(printerName) >= 0) {
-    list->setCurrentIndex(list->findText(printerName));
-  }
-  setObjectName(use == Use::Setup ? QStringLiteral("printerSetupDialog")
-                                  : QStringLiteral("printDialog"));
-  // Printing to a PDF file stays on offer in the setup too: without it, a confirmed setup would
-  // drop the output file the print dialog remembers.
-  // No page range and no collation: the report is always printed whole, and copies that the
-  // program draws itself (a PDF file) come collated.
-  setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-  if (use == Use::Setup) setWindowTitle(QStringLiteral("Printer Setup"));
-  if (auto* buttons = findChild<QDialogButtonBox*>()) {
-    if (use == Use::Setup)
-      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-        ok->setText(QStringLiteral("OK"));
-    // Our check runs before Qt's own, which would open the file to see whether it is writable.
-    disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { checkAndAccept(); });
-  }
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    auto* none = new QLabel(
-        QStringLiteral("No printer is installed. Reports can still be printed to a PDF file."),
-        this);
-    none->setObjectName(QStringLiteral("NoPrinterNote"));
-    none->setWordWrap(true);
-    if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, none);
-  }
-}
-
-void SystemPrintDialog::setVisible(bool visible) {
-  QPrintDialog::setVisible(visible);
-  // Qt shows the page range on every show (CUPS could pick the pages, a PDF file cannot); the
-  // report is always printed whole, so the range is not offered. Nor is the reverse page order,
-  // which neither the PDF file nor Qt's CUPS engine carries out.
-  if (visible)
-    for (const char* unused : {"gbPrintRange", "reverse"})
-      if (auto* widget = findChild<QWidget*>(QLatin1String(unused))) widget->hide();
-}
-
-void SystemPrintDialog::done(int result) {
-  // Choosing a printer in the list already sets it on the printer; a cancel takes that back.
-  if (result != QDialog::Accepted) restore(*printer());
-  QPrintDialog::done(result);
-}
-
-void SystemPrintDialog::checkAndAccept() {
-  const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
-  if (file != nullptr && file->isEnabled()) {
-    QString path = file->text();
-    if (QDir::isRelativePath(path)) path = QDir::homePath() + QDir::separator() + path;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-      modalSeam().errorReport(
-          this, QStringLiteral("%1 is not a regular file.\nPlease choose a different file name.")
-                    .arg(file->text()));
-      return;
-    }
-  }
-  // Qt's own checks (a folder, a file it cannot write, one that is there already) and accept.
-  if (!QMetaObject::invokeMethod(this, "_q_checkFields")) accept();
 }
 
 namespace {

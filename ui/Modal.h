@@ -5,13 +5,12 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QString>
 #include <optional>
 
 class QComboBox;
 class QFontDialog;
+class QPrinter;
 class QWidget;
 
 namespace sparvik {
@@ -33,39 +32,13 @@ class ModalSeam {
   // The confirmation dialog: caption "Confirm", Yes and No, Yes the default, Escape answers No.
   virtual bool confirm(QWidget* parent, const QString& text);
   // The system print dialog on the shared printer; true when the user confirmed it.
+  // This one and the printer setup are the printer's own dialogs: they are defined with the
+  // printer (printing/SharedPrinter.cpp), which opens the printing module for them.
   virtual bool printDialog(QWidget* parent, QPrinter& printer);
   // The printer setup dialog on the shared printer; true when the user confirmed it.
   virtual bool printerSetupDialog(QWidget* parent, QPrinter& printer);
   // The font dialog, starting from initial; the chosen font and colour when the user confirmed.
   virtual std::optional<FontChoice> fontDialog(QWidget* parent, const FontChoice& initial);
-};
-
-// Where a printer prints to: a PDF file, or a queue by name.
-struct PrinterOutput {
-  explicit PrinterOutput(const QPrinter& printer);
-  void restore(QPrinter& printer) const;
-  QPrinter::OutputFormat format;
-  QString fileName;
-  QString printerName;
-};
-
-// The system print dialog as the program shows it. It offers what the report honours: no page
-// range and no reverse order (the report is always printed whole, in order); it refuses an
-// output file that is no regular file before Qt probes it (Qt's probe opens it, and a FIFO blocks
-// that until something reads it); and it says so when no printer is installed, printing to a PDF
-// file staying possible. As the printer setup its confirm button reads "OK": it prints nothing.
-// Qt's dialog makes the first printer the printer's own as it is built, dropping a chosen PDF
-// file or queue; this one notes the output first (its base) and puts it back, and again on a
-// cancel.
-class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
- public:
-  enum class Use { Print, Setup };
-  SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use);
-  void setVisible(bool visible) override;
-  void done(int result) override;
-
- private:
-  void checkAndAccept();
 };
 
 // The font dialog with the colour the report is printed in, which Qt's font dialog lacks: one of

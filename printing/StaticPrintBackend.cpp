@@ -1,0 +1,17 @@
+// printBackend() where the printer is linked in (the tests and the benchmarks): no module to
+// open, the same backend.
+#include <QString>
+
+#include "printing/PrintBackend.h"
+#include "printing/SystemPrinter.h"
+#include "ui/Modal.h"
+
+namespace sparvik {
+
+PrintBackend& printBackend() { return systemPrinter(); }
+
+void reportPrintError(QWidget* parent, const QString& text) {
+  modalSeam().errorReport(parent, text);
+}
+
+}  // namespace sparvik

@@ -1,0 +1,39 @@
+// The system print dialog as the program shows it, for printing and for the printer setup.
+// Part of the printing module (see PrintBackend.h).
+#pragma once
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QString>
+
+namespace sparvik {
+
+// Where a printer prints to: a PDF file, or a queue by name.
+struct PrinterOutput {
+  explicit PrinterOutput(const QPrinter& printer);
+  void restore(QPrinter& printer) const;
+  QPrinter::OutputFormat format;
+  QString fileName;
+  QString printerName;
+};
+
+// The system print dialog as the program shows it. It offers what the report honours: no page
+// range and no reverse order (the report is always printed whole, in order); it refuses an
+// output file that is no regular file before Qt probes it (Qt's probe opens it, and a FIFO blocks
+// that until something reads it); and it says so when no printer is installed, printing to a PDF
+// file staying possible. As the printer setup its confirm button reads "OK": it prints nothing.
+// Qt's dialog makes the first printer the printer's own as it is built, dropping a chosen PDF
+// file or queue; this one notes the output first (its base) and puts it back, and again on a
+// cancel.
+class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
+ public:
+  enum class Use { Print, Setup };
+  SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use);
+  void setVisible(bool visible) override;
+  void done(int result) override;
+
+ private:
+  void checkAndAccept();
+};
+
+}  // namespace sparvik
