@@ -20,6 +20,12 @@
 #      display, opens "&Help ..." by its access keys and its help window shows a topic of the
 #      file (its title then names the topic: "Sparvik Help - <topic>", or the topic's own title
 #      when that starts with "Sparvik Help"; without the file it stays "Sparvik Help"). Without those tools this step says SKIPPED.
+#   6. printing: the printing module is installed in lib/sparvik (where the program looks, seen
+#      from its own directory) and bin/sparvik does not need Qt's print support; with xvfb-run,
+#      xdotool and pdftotext: the installed program has not loaded Qt's print support when its
+#      window shows, "&File" > "&Print ..." > "Print" opens the system print dialog from the
+#      module (mapped then, with Qt's print support), and, where no print queue is installed,
+#      confirming it prints the report to a PDF file.
 #
 #   tools/check-install.sh            build dir: build/install-check (or $SPARVIK_INSTALL_BUILD_DIR)
 #
@@ -56,6 +62,76 @@ if [ "${1:-}" = --help-probe ]; then
       xdotool key Escape Escape
     done
     xdotool search --all --onlyvisible --pid "$pid" --name 'Sparvik' getwindowname %@ 2>/dev/null |
+      sed 's/^/   window: /' || true
+  else
+    echo "   the main window did not show up"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  exit "$status"
+fi
+
+# Step 6 runs inside xvfb-run too: `--print-probe <exe> <scratch dir>`.
+if [ "${1:-}" = --print-probe ]; then
+  exe=$2
+  scratch=$3
+  (cd / && exec env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/config-p" HOME="$scratch" \
+    "$exe" >"$scratch/out-p.txt" 2>&1) &
+  pid=$!
+  status=1
+  if win=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Sparvik$' |
+    head -n1) && [ -n "$win" ]; then
+    if grep -q 'libQt6PrintSupport' "/proc/$pid/maps"; then
+      echo "   Qt's print support is loaded before anything was printed"
+    else
+      echo "   no print support loaded at start"
+      # "&File", its first item "&Print ...", then "Print" in the print results dialog.
+      for _ in 1 2 3; do
+        xdotool windowfocus --sync "$win"
+        sleep 0.5
+        xdotool key --clearmodifiers alt+f
+        sleep 0.5
+        xdotool key Home Return
+        sleep 1
+        if xdotool search --all --onlyvisible --pid "$pid" --name '^Print Results$' >/dev/null
+        then
+          xdotool key Return
+          for _ in $(seq 20); do
+            sleep 0.5
+            xdotool search --all --onlyvisible --pid "$pid" --name '^Print$' >/dev/null || continue
+            if ! grep -q '/sparvik-print\.so$' "/proc/$pid/maps" ||
+              ! grep -q 'libQt6PrintSupport' "/proc/$pid/maps"; then
+              echo "   the print dialog shows, but the module is not mapped"
+              break 2
+            fi
+            echo "   the print dialog shows, from the module"
+            # With no print queue the dialog prints to a PDF file in the home folder; with one,
+            # confirming would print on it, so it is only closed.
+            if [ -n "$(lpstat -e 2>/dev/null)" ]; then
+              echo "   a print queue is installed: nothing is printed"
+              status=0
+              break 2
+            fi
+            xdotool key Return
+            for _ in $(seq 20); do
+              sleep 0.5
+              for pdf in "$scratch"/*.pdf; do
+                [ -f "$pdf" ] || continue
+                if pdftotext "$pdf" - 2>/dev/null | grep -q 'Return Loss Calculator'; then
+                  echo "   printed: ${pdf##*/}"
+                  status=0
+                  break 4
+                fi
+              done
+            done
+            echo "   no report came out as a PDF file in $scratch"
+            break 2
+          done
+        fi
+        xdotool key Escape Escape Escape
+      done
+    fi
+    xdotool search --all --onlyvisible --pid "$pid" --name '.' getwindowname %@ 2>/dev/null |
       sed 's/^/   window: /' || true
   else
     echo "   the main window did not show up"
@@ -119,6 +195,17 @@ check "bin/sparvik is an executable" test -x "$exe"
 check "share/sparvik/SPARVIK.HLP is help/SPARVIK.HLP" cmp -s "$help" "$here/help/SPARVIK.HLP"
 check "no SPARVIK.HLP next to the executable to hide the data dir" \
   test ! -e "$prefix/bin/SPARVIK.HLP"
+# The library directory as the build names it (lib, lib64 or a multiarch lib/<triplet>).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+module="$prefix/${libdir:-lib}/sparvik/sparvik-print.so"
+check "${libdir:-lib}/sparvik/sparvik-print.so, the printing module" test -f "$module"
+check "no printing module next to the executable to hide the installed one" \
+  test ! -e "$prefix/bin/sparvik-print.so"
+if needed=$(readelf -d "$exe" 2>&1) && ! grep -q PrintSupport <<<"$needed"; then
+  pass "bin/sparvik does not need Qt's print support"
+else
+  fail "bin/sparvik needs Qt's print support (or readelf failed): $needed"
+fi
 check "share/applications/$app_id.desktop" test -f "$desktop"
 check "share/metainfo/$app_id.metainfo.xml" test -f "$metainfo"
 
@@ -236,6 +323,18 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
   fi
 else
   echo "SKIPPED: xvfb-run or xdotool is missing, the help window was not opened"
+fi
+
+echo "== print from it on a virtual X display"
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null &&
+  command -v pdftotext >/dev/null; then
+  if timeout 90 xvfb-run -a "$0" --print-probe "$exe" "$scratch"; then
+    pass "the installed program loads its printing module on the first print, not before"
+  else
+    fail "the installed program did not open its print dialog from the module"
+  fi
+else
+  echo "SKIPPED: xvfb-run, xdotool or pdftotext is missing, nothing was printed"
 fi
 
 if [ "$failures" -ne 0 ]; then
