@@ -33,16 +33,33 @@
 # data dir, so a second run rebuilds only what changed.
 set -euo pipefail
 
-# Step 5 runs inside xvfb-run: this script again, as `--help-probe <exe> <scratch dir>`.
+# Steps 5 and 6 run inside xvfb-run: this script again, as `--help-probe <exe> <scratch dir>`
+# and `--print-probe <exe> <scratch dir>`.
+# start_probe <tag>: starts the program from / on the display; sets pid, and win to its main
+# window (empty when none showed up).
+start_probe() {
+  (cd / && exec env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/config-$1" HOME="$scratch" \
+    "$exe" >"$scratch/out-$1.txt" 2>&1) &
+  pid=$!
+  win=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Sparvik$' |
+    head -n1) || win=
+  [ -n "$win" ] || echo "   the main window did not show up"
+}
+# end_probe <title pattern>: lists the program's windows so named, ends it, exits with $status.
+end_probe() {
+  xdotool search --all --onlyvisible --pid "$pid" --name "$1" getwindowname %@ 2>/dev/null |
+    sed 's/^/   window: /' || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  exit "$status"
+}
+
 if [ "${1:-}" = --help-probe ]; then
   exe=$2
   scratch=$3
-  (cd / && exec env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/config-x" HOME="$scratch" \
-    "$exe" >"$scratch/out-x.txt" 2>&1) &
-  pid=$!
   status=1
-  if win=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Sparvik$' |
-    head -n1) && [ -n "$win" ]; then
+  start_probe x
+  if [ -n "$win" ]; then
     # No window manager here: give the main window the keyboard, then "&Help" and "&Help ...".
     # A slow start may swallow a key, so a few tries, each closing what the last one opened.
     for _ in 1 2 3; do
@@ -61,26 +78,16 @@ if [ "${1:-}" = --help-probe ]; then
       done
       xdotool key Escape Escape
     done
-    xdotool search --all --onlyvisible --pid "$pid" --name 'Sparvik' getwindowname %@ 2>/dev/null |
-      sed 's/^/   window: /' || true
-  else
-    echo "   the main window did not show up"
   fi
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  exit "$status"
+  end_probe Sparvik
 fi
 
-# Step 6 runs inside xvfb-run too: `--print-probe <exe> <scratch dir>`.
 if [ "${1:-}" = --print-probe ]; then
   exe=$2
   scratch=$3
-  (cd / && exec env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/config-p" HOME="$scratch" \
-    "$exe" >"$scratch/out-p.txt" 2>&1) &
-  pid=$!
   status=1
-  if win=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Sparvik$' |
-    head -n1) && [ -n "$win" ]; then
+  start_probe p
+  if [ -n "$win" ]; then
     if grep -q 'libQt6PrintSupport' "/proc/$pid/maps"; then
       echo "   Qt's print support is loaded before anything was printed"
     else
@@ -131,14 +138,8 @@ if [ "${1:-}" = --print-probe ]; then
         xdotool key Escape Escape Escape
       done
     fi
-    xdotool search --all --onlyvisible --pid "$pid" --name '.' getwindowname %@ 2>/dev/null |
-      sed 's/^/   window: /' || true
-  else
-    echo "   the main window did not show up"
   fi
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  exit "$status"
+  end_probe .
 fi
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -314,28 +315,29 @@ if [ -s "$scratch/out.txt" ]; then
   sed 's/^/   | /' "$scratch/out.txt"
 fi
 
+# probe_on_display <probe> <passed> <failed> <skipped> <tool>...: runs a probe of this script on
+# a virtual X display when xvfb-run, xdotool and the tools named are at hand.
+probe_on_display() {
+  local probe=$1 passed=$2 failed=$3 skipped=$4 tool
+  shift 4
+  for tool in xvfb-run xdotool "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing, $skipped"; return 0; }
+  done
+  if timeout 90 xvfb-run -a "$0" "$probe" "$exe" "$scratch"; then pass "$passed"
+  else fail "$failed"; fi
+}
+
 echo "== open its help on a virtual X display"
-if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
-  if timeout 90 xvfb-run -a "$0" --help-probe "$exe" "$scratch"; then
-    pass "the installed program, started from /, shows a topic of its help file"
-  else
-    fail "the installed program's help window shows no topic of SPARVIK.HLP"
-  fi
-else
-  echo "SKIPPED: xvfb-run or xdotool is missing, the help window was not opened"
-fi
+probe_on_display --help-probe \
+  "the installed program, started from /, shows a topic of its help file" \
+  "the installed program's help window shows no topic of SPARVIK.HLP" \
+  "the help window was not opened"
 
 echo "== print from it on a virtual X display"
-if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null &&
-  command -v pdftotext >/dev/null; then
-  if timeout 90 xvfb-run -a "$0" --print-probe "$exe" "$scratch"; then
-    pass "the installed program loads its printing module on the first print, not before"
-  else
-    fail "the installed program did not open its print dialog from the module"
-  fi
-else
-  echo "SKIPPED: xvfb-run, xdotool or pdftotext is missing, nothing was printed"
-fi
+probe_on_display --print-probe \
+  "the installed program loads its printing module on the first print, not before" \
+  "the installed program did not open its print dialog from the module" \
+  "nothing was printed" pdftotext
 
 if [ "$failures" -ne 0 ]; then
   echo "check-install: $failures check(s) failed" >&2
