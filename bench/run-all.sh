@@ -135,8 +135,8 @@ awk -v build="$build" -v platform="$QT_QPA_PLATFORM" '
       row("ratio", sprintf("%.2f", fig["key_ratio"]), "<= 1.20", fig["key_ratio"] <= 1.2)
     }
     if ("key_edits_ratio" in fig) {
-      row("edit + 12 read-only QLineEdits (Qt's own)", human(fig["key_edits_us"] * 1e3), "-", 0)
-      row("edit + 12 framed QLabels (Qt's own)", human(fig["key_labels_us"] * 1e3), "-", 0)
+      row("edit + 12 read-only QLineEdits, plain Qt", human(fig["key_edits_us"] * 1e3), "-", 0)
+      row("edit + 12 framed QLabels, plain Qt", human(fig["key_labels_us"] * 1e3), "-", 0)
       row("Sparvik / those windows", sprintf("%.2f / %.2f", fig["key_edits_ratio"], fig["key_labels_ratio"]), "-", 0)
     }
     group("Start-up against a bare 4-tab Qt program, X server, medians of " fig["runs"] " starts each")
