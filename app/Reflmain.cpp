@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -63,19 +64,22 @@ TReflect::TReflect() {
   TabbedNotebook1->setCurrentIndex(1);
   // On a screen too small for the pages (a netbook, a large scale factor) the notebook scrolls
   // instead of pushing the window past the screen's edges.
-  auto* scroller = new QScrollArea(this);
-  scroller->setObjectName(QStringLiteral("PageScroller"));
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
-  scroller->setFocusPolicy(Qt::NoFocus);  // the pages' controls take the focus, never the area
-  scroller->setWidget(TabbedNotebook1);
-  setCentralWidget(scroller);
+  pageScroller_ = new QScrollArea(this);
+  pageScroller_->setObjectName(QStringLiteral("PageScroller"));
+  pageScroller_->setFrameShape(QFrame::NoFrame);
+  pageScroller_->setWidgetResizable(true);
+  // The pages' controls take the focus, never the area.
+  pageScroller_->setFocusPolicy(Qt::NoFocus);
+  pageScroller_->setWidget(TabbedNotebook1);
+  setCentralWidget(pageScroller_);
 
   buildMenu();
   runGuarded(this, [this] { FormCreate(); });
   // The user starts typing at once, and after turning to a page types into that page.
   focusFirstInput();
-  connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] { focusFirstInput(); });
+  connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] {
+    if (QWidget* first = focusFirstInput()) showFromItsStart(first);
+  });
 
   // Every page is made by now, so the size is known before the window shows: it maps once.
   placeOnScreen();
@@ -198,7 +202,7 @@ void TReflect::closeEvent(QCloseEvent* event) {
   QCoreApplication::exit(0);
 }
 
-void TReflect::focusFirstInput() {
+QWidget* TReflect::focusFirstInput() {
   QWidget* first = nullptr;
   switch (PageIndex()) {
     case 0:
@@ -214,12 +218,30 @@ void TReflect::focusFirstInput() {
       first = constants_->ConstantsListBox;
       break;
     default:
-      return;
+      return nullptr;
   }
   // Turning a page computes nothing, so this is no enter event.
   focusQuietly(first);
   // Selected, as the Tab key leaves an edit, so what the user types replaces it.
   if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+  return first;
+}
+
+void TReflect::showFromItsStart(QWidget* control) {
+  // A page turned keeps the view where the last page had it, and Qt's scroll area centres a
+  // control wider than the view (the constants list on a small screen), leaving the first
+  // letters of its lines out of sight. So: the least scroll that shows the control whole, or its
+  // top left corner where it is larger than the view.
+  const QRect place(control->mapTo(pageScroller_->widget(), QPoint(0, 0)), control->size());
+  const QSize view = pageScroller_->viewport()->size();
+  const auto bring = [](QScrollBar* bar, int start, int length, int shown) {
+    if (length > shown || start < bar->value())
+      bar->setValue(start);
+    else if (start + length > bar->value() + shown)
+      bar->setValue(start + length - shown);
+  };
+  bring(pageScroller_->horizontalScrollBar(), place.left(), place.width(), view.width());
+  bring(pageScroller_->verticalScrollBar(), place.top(), place.height(), view.height());
 }
 
 int TReflect::PageIndex() const { return TabbedNotebook1->currentIndex(); }

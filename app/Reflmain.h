@@ -15,6 +15,7 @@
 class QAction;
 class QCloseEvent;
 class QMenu;
+class QScrollArea;
 class QTabWidget;
 
 namespace sparvik {
@@ -79,8 +80,10 @@ class TReflect : public QMainWindow, public PrintSource {
                    void (TReflect::*click)());
   // Closing by the frame ends the program, even while the help window is open.
   void closeEvent(QCloseEvent* event) override;
-  // The focus to the first input of the page shown.
-  void focusFirstInput();
+  // The focus to the first input of the page shown; returns that input.
+  QWidget* focusFirstInput();
+  // A page turned brings its first input into view.
+  void showFromItsStart(QWidget* control);
   // The size the pages want, and the window sized and centred to it within the screen's
   // available area, frame included; the pages scroll where the area is too small.
   QSize naturalSize() const;
@@ -90,6 +93,7 @@ class TReflect : public QMainWindow, public PrintSource {
   MismatchView* mismatch_ = nullptr;
   LogLinView* logLin_ = nullptr;
   ConstantsView* constants_ = nullptr;
+  QScrollArea* pageScroller_ = nullptr;
   std::unique_ptr<TAboutBox> aboutBox_;
   std::unique_ptr<TDeciPlcs> deciPlcs_;
   std::unique_ptr<TPrintSelection> printSelection_;

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -103,6 +105,30 @@ TEST_F(WindowKeyboard, EveryWayOfTurningAPageLeavesTheFocusInItsFirstInputAndCom
     }
   EXPECT_EQ(text("Ret_Loss") + text("MaxSWRText") + text("dB_Box"), shown);
   EXPECT_TRUE(modal.errors.empty());
+}
+
+// On a window too small for a page, turning to it shows its first input from where it is read,
+// its left edge: a control wider than the view (the constants list on a small screen) is not
+// centred with the first letters of its lines out of sight.
+TEST_F(WindowKeyboard, TurningAPageShowsItsFirstInputFromItsLeftEdge) {
+  TReflect& reflect = openShown();
+  reflect.resize(320, 240);
+  auto* area = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(area, nullptr);
+  for (int page : {3, 0, 3, 1, 2, 3}) {
+    // Wherever the last page left the view.
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() / 2);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    reflect.setPageIndex(page);
+    QCoreApplication::processEvents();
+    auto* first = find<QWidget>(kFirstInputs[page]);
+    ASSERT_NE(first, nullptr);
+    const QPoint shown = first->mapTo(area->viewport(), QPoint(0, 0));
+    EXPECT_GE(shown.x(), 0) << kFirstInputs[page];
+    EXPECT_LT(shown.x(), area->viewport()->width()) << kFirstInputs[page];
+    EXPECT_GE(shown.y(), 0) << kFirstInputs[page];
+    EXPECT_LT(shown.y(), area->viewport()->height()) << kFirstInputs[page];
+  }
 }
 
 // The enter event is the focus coming from another control; the window getting the focus back
