@@ -1,5 +1,4 @@
 // Sparvik: an RF calculator for return loss, mismatch error limits and level conversions.
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 #include <QApplication>
@@ -21,14 +20,13 @@ int main(int argc, char** argv) {
   // The first text measured waits for fontconfig to read its whole configuration (about 8 ms on
   // one core) and for Qt to list the fonts it offers. Both are done on a second core while Qt
   // sets up the style and reaches the session bus, so they are ready when the first page
-  // measures its text. fontconfig and Qt's font database are thread-safe: should the window get
-  // there first, it waits for the list or reads the configuration itself. Started only now, as
-  // running beside Qt's loading of its platform plugin slowed both down; the faces themselves
-  // are opened where they are drawn, as Qt keeps them per thread.
-  const std::jthread fontsWarmUp([] {
-    FcInit();
-    QFontDatabase::families();
-  });
+  // measures its text. Only through Qt's font database, whose lock a window that gets there
+  // first then waits on: fontconfig called directly would read its configuration outside that
+  // lock, and a window arriving meanwhile would read all of it a second time itself (fontconfig
+  // keeps whichever copy is done first). Started only now, as running beside Qt's loading of its
+  // platform plugin slowed both down; the faces themselves are opened where they are drawn, as
+  // Qt keeps them per thread.
+  const std::jthread fontsWarmUp([] { QFontDatabase::families(); });
   // Wraps whatever style Qt chose (the platform's, or QT_STYLE_OVERRIDE), which it then owns.
   QApplication::setStyle(new sparvik::DeferredIconStyle(QApplication::style()));
   QApplication::setApplicationName(QStringLiteral("Sparvik"));
