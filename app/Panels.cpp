@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRawFont>
@@ -16,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/LabelAccessible.h"
 #include "app/Looks.h"
@@ -67,12 +68,20 @@ struct ResultGlyphs {
   int ascent = 0;      // the line's, rounded as QLineEdit rounds it
 };
 
-const ResultGlyphs& resultGlyphs(const QFont& font, int dpi) {
-  static auto* const known = new QHash<QPair<QFont, int>, ResultGlyphs>;  // never freed
-  const auto key = qMakePair(font, dpi);
-  auto found = known->constFind(key);
-  if (found != known->constEnd()) return *found;
+struct KnownResultGlyphs {
+  QFont font;
+  int dpi;
   ResultGlyphs glyphs;
+};
+
+const ResultGlyphs& resultGlyphs(const QFont& font, int dpi) {
+  // One or two in a program (the screens' resolutions); a hash would set aside room for dozens of
+  // these half-kilobyte tables at its first insertion.
+  static auto* const known = new std::vector<std::unique_ptr<KnownResultGlyphs>>;  // never freed
+  for (const auto& entry : *known)
+    if (entry->dpi == dpi && entry->font == font) return entry->glyphs;
+  known->push_back(std::make_unique<KnownResultGlyphs>(KnownResultGlyphs{font, dpi, {}}));
+  ResultGlyphs& glyphs = known->back()->glyphs;
   QString pairs;
   for (const char* a = kResultCharacters; *a != 0; ++a)
     for (const char* b = kResultCharacters; *b != 0; ++b)
@@ -108,7 +117,7 @@ const ResultGlyphs& resultGlyphs(const QFont& font, int dpi) {
     bottom = std::max(bottom, ink.bottom());
   }
   glyphs.usable = even && qRound(bottom - top) <= QFontMetrics(font).height();
-  return *known->insert(key, glyphs);
+  return glyphs;
 }
 
 // The bevel of a panel, one pixel wide: lowered, the top and left edges are in shadow and the
