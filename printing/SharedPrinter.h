@@ -1,19 +1,15 @@
-// The program's one printer and the font the report is drawn in; both live until the end.
+// The font the report is drawn in, kept until the end, and the commands that reach the printer.
 #pragma once
 
 #include <QColor>
 
 class QDateTime;
 class QFont;
-class QPrinter;
 class QString;
 class QWidget;
 
 namespace sparvik {
 
-// The printer itself, made on first use, so start-up never touches the printing system. It is
-// the printing module's (SystemPrinter.cpp); the program reaches it through printBackend().
-QPrinter& sharedPrinter();
 const QFont& printerFont();  // until one is chosen, reportFontFrom the system's fixed-pitch font
 // The report's default font made from a fixed-pitch one: its family at a size of its own, not the
 // desktop's (an 18-point desktop font wrapped the widest lines mid-value), 10 points or less so

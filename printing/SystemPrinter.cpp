@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "printing/PrinterTextFile.h"
-#include "printing/SharedPrinter.h"
 #include "printing/SystemPrintDialog.h"
 
 namespace sparvik {

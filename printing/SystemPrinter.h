@@ -7,12 +7,17 @@
 
 #include "printing/PrintBackend.h"
 
+class QPrinter;
 class QWidget;
 
 namespace sparvik {
 
 // The printer's own side of the backend, one for the process.
 PrintBackend& systemPrinter();
+
+// The printer itself, made on first use, so start-up never touches the printing system. The
+// program reaches it through printBackend().
+QPrinter& sharedPrinter();
 
 // The application error report, as the program shows it. Defined by what links these files:
 // the module's entry point hands it on to the program, a static build calls the modal seam.

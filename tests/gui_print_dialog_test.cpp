@@ -27,6 +27,7 @@
 #include "printing/Report.h"
 #include "printing/SharedPrinter.h"
 #include "printing/SystemPrintDialog.h"
+#include "printing/SystemPrinter.h"
 
 namespace sparvik::window_test {
 namespace {
