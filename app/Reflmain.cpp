@@ -111,6 +111,31 @@ void TReflect::placeOnScreen() {
   const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
                       area.top() + std::max(0, (area.height() - outer.height()) / 2));
   setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), inner));
+  placedSize_ = inner;
+}
+
+void TReflect::refitToPages() {
+  if (!isVisible()) {
+    placeOnScreen();
+    return;
+  }
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  QScreen* where = screen();
+  if (where == nullptr) return;
+  const QRect area = where->availableGeometry();
+  const QMargins frame = windowFrame(*this);
+  const QSize room = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+  const QSize wanted = naturalSize().boundedTo(room);
+  const QSize inner = size() == placedSize_ ? wanted : size().expandedTo(wanted).boundedTo(room);
+  // Where it stands, pulled back inside the area if it grew past an edge; never left of or
+  // above it, so the menu stays in reach.
+  QRect outer(frameGeometry().topLeft(), inner.grownBy(frame));
+  if (outer.right() > area.right()) outer.moveRight(area.right());
+  if (outer.bottom() > area.bottom()) outer.moveBottom(area.bottom());
+  if (outer.left() < area.left()) outer.moveLeft(area.left());
+  if (outer.top() < area.top()) outer.moveTop(area.top());
+  setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), inner));
+  placedSize_ = inner;
 }
 
 TReflect::~TReflect() = default;
@@ -300,6 +325,7 @@ void TReflect::DecimalPlaces1Click() {
     modalSeam().execDialog(DeciPlcs());
     SaveSettings();
     fitResultPanels(*this, DecimalPlaces);
+    refitToPages();
     returnLoss_->runInputNumChange();
     mismatch_->runMis1InputChange();
     logLin_->runLogLinInputChange();

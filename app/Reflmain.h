@@ -88,12 +88,17 @@ class TReflect : public QMainWindow, public PrintSource {
   // available area, frame included; the pages scroll where the area is too small.
   QSize naturalSize() const;
   void placeOnScreen();
+  // After the decimal places change the pages' width: the window where it stands, resized to
+  // what the pages now want within the screen, unless the user sized it (then it only grows).
+  void refitToPages();
 
   ReturnLossView* returnLoss_ = nullptr;
   MismatchView* mismatch_ = nullptr;
   LogLinView* logLin_ = nullptr;
   ConstantsView* constants_ = nullptr;
   QScrollArea* pageScroller_ = nullptr;
+  // The inner size the program last gave the window; another one is the user's.
+  QSize placedSize_;
   std::unique_ptr<TAboutBox> aboutBox_;
   std::unique_ptr<TDeciPlcs> deciPlcs_;
   std::unique_ptr<TPrintSelection> printSelection_;

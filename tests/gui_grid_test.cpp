@@ -1,7 +1,11 @@
 // The result grid as a person meets it: panels of a page alike and aligned, sized by the decimal
 // places and never by what they show, legible in a light and a dark palette.
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <map>
@@ -131,6 +135,50 @@ TEST_F(WindowGrid, TheDecimalsCommandResizesThePanelsAndNothingElseDoes) {
   reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(find<QWidget>("Ret_Loss")->width(), narrow);
+}
+
+// More decimals while running: the window grows to show the wider pages whole where the screen
+// has room, as it would have at start, stays inside the screen, and gives the room back when
+// the decimals go down again. A window the user made larger keeps its size.
+TEST_F(WindowGrid, TheWindowFollowsTheDecimalsCommandWithinTheScreen) {
+  TReflect& reflect = openShown();
+  settle(reflect);
+  const QSize first = reflect.size();
+  const QRect area = reflect.screen()->availableGeometry();
+  auto* scroller = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(scroller, nullptr);
+  int asked = 3;
+  modal.onDialog = [&asked](QDialog&) {
+    DecimalPlaces = static_cast<std::int16_t>(asked);
+    return int{QDialog::Accepted};
+  };
+  const auto decimals = [&](int count) {
+    asked = count;
+    reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
+    QCoreApplication::processEvents();
+  };
+  for (int count : {12, 18}) {
+    decimals(count);
+    const std::string what = std::to_string(count) + " decimals";
+    EXPECT_TRUE(area.contains(reflect.frameGeometry())) << what;
+    // Whole where it fits: no sideways scrolling unless the window spans the screen.
+    if (reflect.frameGeometry().width() < area.width()) {
+      EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << what;
+      EXPECT_GE(scroller->viewport()->width(), reflect.TabbedNotebook1->minimumSizeHint().width())
+          << what;
+    }
+  }
+  EXPECT_GT(reflect.width(), first.width());
+  decimals(3);
+  EXPECT_EQ(reflect.size(), first);
+  EXPECT_TRUE(area.contains(reflect.frameGeometry()));
+
+  const QSize enlarged = first + QSize(40, 30);
+  reflect.resize(enlarged);
+  QCoreApplication::processEvents();
+  decimals(4);
+  EXPECT_EQ(reflect.size(), enlarged);
+  EXPECT_TRUE(modal.errors.empty());
 }
 
 // Results that grow long, from a reflection coefficient near 1 to levels in scientific form,
