@@ -21,6 +21,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/Looks.h"
 #include "ui/DialogParts.h"
 
 namespace sparvik {
@@ -246,7 +247,7 @@ class HelpWindow : public QWidget {
       return;
     }
     current_ = topic->context;
-    browser_->setHtml(toQString(topicToHtml(*topic, *file_)));
+    setHtml(toQString(topicToHtml(*topic, *file_)));
     const QString title = toQString(shortTitle(topic->title));
     setWindowTitle(title.startsWith(QStringLiteral("Sparvik Help"))
                        ? title
@@ -255,8 +256,26 @@ class HelpWindow : public QWidget {
 
   // html is trusted markup of ours with every outside text already escaped.
   void showProblem(const std::string& html) {
-    browser_->setHtml(toQString("<h2>Help is not available</h2><p>" + html + "</p>"));
+    setHtml(toQString("<h2>Help is not available</h2><p>" + html + "</p>"));
     setWindowTitle(QStringLiteral("Sparvik Help"));
+  }
+
+  // Links take their colour when the text is read in, from the application's palette and not
+  // the browser's: the colour that stands out from the page is named for them.
+  void setHtml(const QString& html) {
+    browser_->document()->setDefaultStyleSheet(
+        QStringLiteral("a { color: %1; }").arg(linkColour(*browser_).name()));
+    browser_->setHtml(html);
+  }
+
+  // A new palette: the topic read in again in its colours, where the reader was.
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (!coloursMayChange(*event) || !current_) return;
+    const int scroll = browser_->verticalScrollBar()->value();
+    showTopic(file_->find(*current_), *current_);
+    browser_->document()->documentLayout()->documentSize();
+    browser_->verticalScrollBar()->setValue(scroll);
   }
 
   // Where the reader was: a topic and how far down it.

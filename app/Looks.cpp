@@ -78,6 +78,13 @@ QColor errorColour(const QWidget& widget) {
   return legibleOn(Qt::red, palette.color(QPalette::Window));
 }
 
+QColor linkColour(const QWidget& widget) {
+  const QPalette palette = inherited(widget);
+  const QColor link = palette.color(QPalette::Link);
+  if (!darkPalette(palette)) return link;
+  return legibleOn(link, palette.color(QPalette::Base));
+}
+
 QColor bevelShadow(const QWidget& widget) {
   const QPalette palette = inherited(widget);
   if (!darkPalette(palette)) return palette.color(QPalette::Dark);

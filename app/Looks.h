@@ -30,6 +30,9 @@ QColor titleColour(const QWidget& widget);
 QColor panelBackground(const QWidget& widget);
 QColor panelText(const QWidget& widget);
 QColor errorColour(const QWidget& widget);
+// The colour of a link in a text on the palette's base: the palette's own, lightened on a dark
+// palette that leaves it as dark as the default blue.
+QColor linkColour(const QWidget& widget);
 
 // The two edges of a panel's bevel: the one in shadow and the lit one. Both stand off the
 // window: the style's light edge is white, which vanishes beside a white panel on a light window,

@@ -10,13 +10,17 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/HelpWindow.h"
+#include "app/Looks.h"
+#include "dark_palette.h"
 #include "gui_window_fixture.h"
 #include "ui/Help.h"
 
@@ -400,6 +404,53 @@ TEST_F(HelpTest, BackReturnsToWhereTheReaderWasAndSectionsAreLinked) {
     Q_EMIT browser->anchorClicked(QUrl(QLatin1String(url)));
     EXPECT_NE(Shown().find("Long Contents"), std::string::npos) << url;
   }
+}
+
+// The colour each link of the topic shown is drawn in.
+std::vector<QColor> linkColours(QTextBrowser& browser) {
+  std::vector<QColor> colours;
+  for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+    for (auto piece = block.begin(); !piece.atEnd(); ++piece)
+      if (piece.fragment().charFormat().isAnchor() &&
+          !piece.fragment().charFormat().anchorHref().isEmpty())
+        colours.push_back(piece.fragment().charFormat().foreground().color());
+  return colours;
+}
+
+// Links stand out from the page in any palette: the palette's own link colour on a light one,
+// and on a dark one that leaves links at the default dark blue, a lighter blue, also when the
+// palette changes while the help is open.
+TEST_F(HelpTest, LinksAreLegibleInALightAndADarkPalette) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  const QPalette light = QApplication::palette();
+  helpCommand(kHelpIndex, 0);
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  ASSERT_FALSE(linkColours(*browser).empty());
+  for (const QColor& colour : linkColours(*browser))
+    EXPECT_EQ(colour, light.color(QPalette::Link)) << colour.name().toStdString();
+
+  const QPalette dark = darkTestPalette();
+  ASSERT_LT(contrastRatio(dark.color(QPalette::Link), dark.color(QPalette::Base)),
+            kLegibleContrast);
+  const auto legibleOnDark = [&](const char* when) {
+    const std::vector<QColor> colours = linkColours(*browser);
+    ASSERT_FALSE(colours.empty()) << when;
+    for (const QColor& colour : colours) {
+      EXPECT_GE(contrastRatio(colour, dark.color(QPalette::Base)), kLegibleContrast)
+          << when << " " << colour.name().toStdString();
+      EXPECT_GT(colour.blue(), colour.red()) << when << ": still a blue";
+    }
+  };
+  QApplication::setPalette(dark);
+  QCoreApplication::processEvents();
+  legibleOnDark("palette changed while open");
+  helpCommand(kHelpContext, 46);
+  legibleOnDark("next topic");
+  QApplication::setPalette(light);
+  QCoreApplication::processEvents();
+  for (const QColor& colour : linkColours(*browser))
+    EXPECT_EQ(colour, light.color(QPalette::Link)) << "light again";
 }
 
 TEST_F(HelpTest, EscapeClosesTheWindow) {
