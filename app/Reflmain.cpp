@@ -324,8 +324,10 @@ void TReflect::DecimalPlaces1Click() {
   runGuarded(this, [this] {
     modalSeam().execDialog(DeciPlcs());
     SaveSettings();
+    const QSize wanted = naturalSize();
     fitResultPanels(*this, DecimalPlaces);
-    refitToPages();
+    // Only a change of the pages' width moves the window: a cancelled dialog leaves it as is.
+    if (naturalSize() != wanted) refitToPages();
     returnLoss_->runInputNumChange();
     mismatch_->runMis1InputChange();
     logLin_->runLogLinInputChange();

@@ -139,7 +139,7 @@ TEST_F(WindowGrid, TheDecimalsCommandResizesThePanelsAndNothingElseDoes) {
 
 // More decimals while running: the window grows to show the wider pages whole where the screen
 // has room, as it would have at start, stays inside the screen, and gives the room back when
-// the decimals go down again. A window the user made larger keeps its size.
+// the decimals go down again. A window the user resized keeps its size while the width stays.
 TEST_F(WindowGrid, TheWindowFollowsTheDecimalsCommandWithinTheScreen) {
   TReflect& reflect = openShown();
   settle(reflect);
@@ -178,6 +178,13 @@ TEST_F(WindowGrid, TheWindowFollowsTheDecimalsCommandWithinTheScreen) {
   QCoreApplication::processEvents();
   decimals(4);
   EXPECT_EQ(reflect.size(), enlarged);
+  // Made smaller than the pages, it stays so while the decimals leave their width alone.
+  const QSize shrunk = first - QSize(100, 40);
+  reflect.resize(shrunk);
+  QCoreApplication::processEvents();
+  decimals(4);
+  decimals(3);
+  EXPECT_EQ(reflect.size(), shrunk);
   EXPECT_TRUE(modal.errors.empty());
 }
 
