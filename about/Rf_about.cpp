@@ -14,6 +14,7 @@
 #include "about/ProgramPicture.h"
 #include "sparvik/Config.h"
 #include "ui/DialogParts.h"
+#include "ui/Looks.h"
 
 namespace sparvik {
 
@@ -68,9 +69,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   nameFont.setBold(true);
   nameFont.setPixelSize(24);
   ProductName->setFont(nameFont);
-  QPalette blue = ProductName->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  ProductName->setPalette(blue);
+  applyColours();
 
   Version = new QLabel(QStringLiteral("Version ") + QLatin1String(kVersion), panel);
   Version->setObjectName(QStringLiteral("Version"));
@@ -103,6 +102,19 @@ void TAboutBox::showEvent(QShowEvent* event) {
     centreOnScreen(*this);
   }
   QDialog::showEvent(event);
+}
+
+void TAboutBox::changeEvent(QEvent* event) {
+  // The name is made late in the constructor; a palette may reach the box before it.
+  if (ProductName != nullptr && coloursMayChange(*event)) applyColours();
+  QDialog::changeEvent(event);
+}
+
+// The name in the form's blue, which a dark palette would leave all but unreadable.
+void TAboutBox::applyColours() {
+  QPalette blue = ProductName->palette();
+  blue.setColor(QPalette::WindowText, formColourOnWindow(*this, Qt::blue));
+  ProductName->setPalette(blue);
 }
 
 }  // namespace sparvik

@@ -21,6 +21,10 @@ class TAboutBox : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;  // centred on the screen, OK focused
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyColours();
 };
 
 }  // namespace sparvik

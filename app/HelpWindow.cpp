@@ -21,7 +21,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/Looks.h"
+#include "ui/Looks.h"
 #include "ui/DialogParts.h"
 
 namespace sparvik {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/LabelAccessible.h"
-#include "app/Looks.h"
+#include "ui/Looks.h"
 #include "settings/Settings.h"
 
 namespace sparvik {

@@ -21,7 +21,7 @@
 
 #include "app/EditInput.h"
 #include "app/LabelAccessible.h"
-#include "app/Looks.h"
+#include "ui/Looks.h"
 #include "app/Panels.h"
 #include "app/TextRules.h"
 

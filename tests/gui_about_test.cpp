@@ -1,4 +1,5 @@
 // The about box and the program's picture.
+#include <QApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
@@ -14,8 +15,10 @@
 
 #include "about/ProgramPicture.h"
 #include "about/Rf_about.h"
+#include "dark_palette.h"
 #include "gui_window_fixture.h"
 #include "sparvik/Config.h"
+#include "ui/Looks.h"
 
 namespace sparvik::about_test {
 namespace {
@@ -96,6 +99,21 @@ TEST_F(AboutBox, ShowsThePictureNameAndVersion) {
   EXPECT_GT(coverage(picture.toImage()), 0.9);
 
   EXPECT_EQ(box.minimumSize(), box.maximumSize());  // a dialog border: fixed size
+}
+
+// The form's blue name would be all but unreadable on a dark palette: there it is lightened
+// until legible, and it is the form's blue again when a light palette comes back.
+TEST_F(AboutBox, NameIsLegibleOnADarkPaletteAndTheFormsBlueOnALightOne) {
+  const QPalette light = QApplication::palette();
+  const QPalette dark = darkTestPalette();
+  QApplication::setPalette(dark);
+  QCoreApplication::processEvents();
+  const QColor onDark = box.ProductName->palette().color(QPalette::WindowText);
+  QApplication::setPalette(light);
+  QCoreApplication::processEvents();
+  EXPECT_GE(contrastRatio(onDark, dark.color(QPalette::Window)), kLegibleContrast);
+  EXPECT_GT(onDark.blue(), onDark.red());
+  EXPECT_EQ(box.ProductName->palette().color(QPalette::WindowText), QColor(Qt::blue));
 }
 
 // The ink of a colour in an image: the box around the pixels that are near it.

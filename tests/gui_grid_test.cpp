@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <map>
 
-#include "app/Looks.h"
+#include "ui/Looks.h"
 #include "app/Panels.h"
 #include "dark_palette.h"
 #include "gui_window_fixture.h"

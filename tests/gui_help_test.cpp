@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/HelpWindow.h"
-#include "app/Looks.h"
+#include "ui/Looks.h"
 #include "dark_palette.h"
 #include "gui_window_fixture.h"
 #include "ui/Help.h"

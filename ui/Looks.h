@@ -1,6 +1,7 @@
-// The colours the pages give their titles, result panels and error panels. The form's own
-// colours (black titles, white panels, red errors) hold on a light palette; on a dark one they
-// would be black on dark grey and glaring white, so there the palette's own colours are used.
+// The colours the windows give their titles, result panels, error panels and other texts in a
+// fixed colour. The form's own colours (black titles, white panels, red errors, the about box's
+// blue) hold on a light palette; on a dark one they would be black on dark grey and glaring
+// white, so there the palette's own colours are used, or the form's lightened.
 #pragma once
 
 #include <QColor>
@@ -30,6 +31,9 @@ QColor titleColour(const QWidget& widget);
 QColor panelBackground(const QWidget& widget);
 QColor panelText(const QWidget& widget);
 QColor errorColour(const QWidget& widget);
+// A text in one of the form's fixed colours on the window (the error's red, the about box's
+// blue): that colour on a light palette, lightened on a dark one until it is legible.
+QColor formColourOnWindow(const QWidget& widget, const QColor& form);
 // The colour of a link in a text on the palette's base: the palette's own, lightened on a dark
 // palette that leaves it as dark as the default blue.
 QColor linkColour(const QWidget& widget);

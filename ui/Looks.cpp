@@ -1,4 +1,4 @@
-#include "app/Looks.h"
+#include "ui/Looks.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -71,11 +71,12 @@ QColor panelText(const QWidget& widget) {
   return legibleOn(palette.color(QPalette::Text), palette.color(QPalette::Base));
 }
 
-QColor errorColour(const QWidget& widget) {
+QColor errorColour(const QWidget& widget) { return formColourOnWindow(widget, Qt::red); }
+
+QColor formColourOnWindow(const QWidget& widget, const QColor& form) {
   const QPalette palette = inherited(widget);
-  // The form's red is kept as it is on a light window; on a dark one it is lightened.
-  if (!darkPalette(palette)) return Qt::red;
-  return legibleOn(Qt::red, palette.color(QPalette::Window));
+  if (!darkPalette(palette)) return form;
+  return legibleOn(form, palette.color(QPalette::Window));
 }
 
 QColor linkColour(const QWidget& widget) {
