@@ -1,6 +1,7 @@
 #include "app/Panels.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -19,8 +20,8 @@
 #include <vector>
 
 #include "app/LabelAccessible.h"
-#include "ui/Looks.h"
 #include "settings/Settings.h"
+#include "ui/Looks.h"
 
 namespace sparvik {
 
@@ -330,6 +331,16 @@ void ResultPanel::focusOutEvent(QFocusEvent* event) {
 void ResultPanel::mouseDoubleClickEvent(QMouseEvent* event) {
   QLineEdit::mouseDoubleClickEvent(event);
   // A word would stop at the point or the exponent's sign: a double click takes the number.
+  selectNumber();
+}
+
+void ResultPanel::contextMenuEvent(QContextMenuEvent* event) {
+  // A right click on a result is asking to copy it: with nothing selected, Copy would be grey.
+  if (!hasSelectedText()) selectNumber();
+  QLineEdit::contextMenuEvent(event);
+}
+
+void ResultPanel::selectNumber() {
   const QString shown = text();
   qsizetype start = 0;
   while (start < shown.size() && shown.at(start) == QLatin1Char(' ')) ++start;

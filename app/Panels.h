@@ -8,6 +8,7 @@
 
 #include "app/Widgets.h"
 
+class QContextMenuEvent;
 class QFocusEvent;
 class QMouseEvent;
 class QPaintEvent;
@@ -62,6 +63,7 @@ class ResultPanel : public QLineEdit {
   void paintEvent(QPaintEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -77,6 +79,8 @@ class ResultPanel : public QLineEdit {
   void layOut() const;
   // Unfocused, without a selection and at the start of its text.
   bool atRest() const;
+  // Selects the result without the blanks that pad it.
+  void selectNumber();
   // The bevel and, unfocused and cut, the mark; `area` is textArea().
   void paintEdges(QPainter& painter, const QRect& area) const;
 

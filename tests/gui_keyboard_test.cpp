@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScrollArea>
@@ -246,6 +247,24 @@ TEST_F(WindowKeyboard, PastingDropsTheEndingLineBreakAndControlCharacters) {
   EXPECT_EQ(input->text(), "1");
 }
 
+// Right-clicks the widget and, in the menu that pops up, triggers Copy if it is enabled; closes
+// the menu either way. Whether Copy was there to take.
+bool copyFromContextMenu(QWidget& widget) {
+  const QPoint where = widget.rect().center();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, where, widget.mapToGlobal(where));
+  QApplication::sendEvent(&widget, &rightClick);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return false;
+  bool copied = false;
+  for (QAction* action : menu->actions())
+    if (action->text().remove('&').startsWith("Copy") && action->isEnabled()) {
+      action->trigger();
+      copied = true;
+    }
+  menu->close();
+  return copied;
+}
+
 // Every result panel, outside the tab order, can be selected and copied.
 TEST_F(WindowKeyboard, AResultIsCopiedByMouseKeyboardAndContextMenuOutsideTheTabOrder) {
   TReflect& reflect = openShown();
@@ -279,6 +298,11 @@ TEST_F(WindowKeyboard, AResultIsCopiedByMouseKeyboardAndContextMenuOutsideTheTab
     EXPECT_TRUE(copy->isEnabled());
     copy->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), panel->text()) << name;
+    // A right click with nothing selected offers the number to copy, not a grey Copy.
+    panel->deselect();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(copyFromContextMenu(*panel)) << name;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), panel->text().trimmed()) << name;
     // Nothing can be typed into it.
     const QString shown = panel->text();
     QTest::keyClicks(panel, "12");
