@@ -40,7 +40,7 @@ void placeCentred(QLabel* label, const QRect& place) {
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("About"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  giveDialogBorder(*this);
 
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("Panel1"));

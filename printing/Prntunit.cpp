@@ -45,6 +45,7 @@ TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
   setObjectName(QStringLiteral("PrintSelection"));
   setWindowTitle(QStringLiteral("Print Results"));
   setAccessibleName(QStringLiteral("Print Results"));
+  giveDialogBorder(*this);
   QFont bold = font();
   bold.setBold(true);
   setFont(bold);

@@ -124,7 +124,7 @@ class DeciSpinEdit : public QSpinBox {
 TDeciPlcs::TDeciPlcs(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("DeciPlcs"));
   setWindowTitle(QStringLiteral("Decimal Places"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  giveDialogBorder(*this);
   QFont bold = font();
   bold.setBold(true);
   setFont(bold);

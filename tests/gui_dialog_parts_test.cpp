@@ -90,6 +90,23 @@ TEST_F(DialogParts, ButtonsKeepTheFormsOrderOnEveryDesktop) {
   }
 }
 
+// A dialog border: the frame offers Close and nothing that would minimize or maximize a
+// fixed-size, usually modal, dialog; no "What's this" button either.
+TEST_F(DialogParts, EveryDialogHasADialogBorder) {
+  TReflect& reflect = open();
+  for (const Dialog& each : kDialogs) {
+    const Qt::WindowFlags flags = each.get(reflect).windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << each.name;
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << each.name;
+    EXPECT_TRUE(flags & Qt::WindowTitleHint) << each.name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << each.name;
+    for (const Qt::WindowType unwanted :
+         {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowContextHelpButtonHint})
+      EXPECT_FALSE(flags & unwanted) << each.name << " " << unwanted;
+  }
+}
+
 // Within a pixel: an odd difference of sizes cannot be halved exactly.
 void expectInTheMiddle(const QWidget& window, const char* name) {
   ASSERT_NE(window.screen(), nullptr) << name;

@@ -1,5 +1,6 @@
 #include "ui/DialogParts.h"
 
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRect>
@@ -29,6 +30,12 @@ QPushButton* addKindButton(QDialogButtonBox* row, const char* name, const QStrin
   button->setMinimumSize(kButtonSize);
   row->addButton(button, QDialogButtonBox::ActionRole);
   return button;
+}
+
+void giveDialogBorder(QDialog& dialog) {
+  // Customized, the window manager is told which buttons the frame has, and not given its own.
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 void centreOnScreen(QWidget& window) {

@@ -4,6 +4,7 @@
 
 #include <QStyle>
 
+class QDialog;
 class QDialogButtonBox;
 class QMargins;
 class QPushButton;
@@ -23,6 +24,10 @@ QDialogButtonBox* makeButtonRow(QWidget* dialog);
 // screen readers.
 QPushButton* addKindButton(QDialogButtonBox* row, const char* name, const QString& caption,
                            QStyle::StandardPixmap glyph);
+
+// A dialog border: a caption with a close button, and no button to minimize or maximize a
+// fixed-size dialog (a modal one minimized would leave its owner blocked with nothing in sight).
+void giveDialogBorder(QDialog& dialog);
 
 // Moves a window to the middle of its screen's available area. Called as it is first shown,
 // when its size is known and it is not yet framed.
