@@ -21,8 +21,8 @@
 #include <memory>
 #include <utility>
 
-#include "ui/Looks.h"
 #include "ui/DialogParts.h"
+#include "ui/Looks.h"
 
 namespace sparvik {
 

@@ -21,9 +21,9 @@
 
 #include "app/EditInput.h"
 #include "app/LabelAccessible.h"
-#include "ui/Looks.h"
 #include "app/Panels.h"
 #include "app/TextRules.h"
+#include "ui/Looks.h"
 
 namespace sparvik {
 

@@ -10,10 +10,10 @@
 #include <QTabWidget>
 #include <map>
 
-#include "ui/Looks.h"
 #include "app/Panels.h"
 #include "dark_palette.h"
 #include "gui_window_fixture.h"
+#include "ui/Looks.h"
 
 namespace sparvik::window_test {
 namespace {

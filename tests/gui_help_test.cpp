@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "app/HelpWindow.h"
-#include "ui/Looks.h"
 #include "dark_palette.h"
 #include "gui_window_fixture.h"
 #include "ui/Help.h"
+#include "ui/Looks.h"
 
 namespace sparvik::help_test {
 namespace {
