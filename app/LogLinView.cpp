@@ -91,8 +91,8 @@ void LogLinView::buildControls() {
     ++gridRow;
   }
   grid->setRowStretch(gridRow, 1);
-  // The edit is as wide as the form's panels, whose column it shares.
-  LogLinInput->setFixedWidth(findChild<ResultPanel*>()->pageWidth());
+  // The edit shares the panels' column, and their width.
+  findChild<ResultPanel*>()->shareWidthWith(*LogLinInput);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
   const QFontMetrics metrics = fontMetrics();

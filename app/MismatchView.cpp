@@ -99,10 +99,10 @@ void MismatchView::buildControls() {
       kSecondUnit);
 
   grid->setRowStretch(6, 1);
-  // The edits are as wide as the form's panels, whose columns they share.
-  const int editWidth = findChild<ResultPanel*>()->pageWidth();
-  Mis1Input->setFixedWidth(editWidth);
-  Mis2Input->setFixedWidth(editWidth);
+  // The edits are as wide as the form's panels; the second value shares their first column.
+  auto* firstPanel = findChild<ResultPanel*>();
+  Mis1Input->setFixedWidth(firstPanel->pageWidth());
+  firstPanel->shareWidthWith(*Mis2Input);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
 

@@ -191,7 +191,14 @@ void ResultPanel::followDecimals(int decimals) {
   if (decimals == decimals_) return;
   const int before = columns();
   decimals_ = decimals;
-  if (columns() != before) updateGeometry();
+  if (columns() == before) return;
+  updateGeometry();
+  for (QWidget* edit : widthSharers_) edit->setFixedWidth(widthFor(columns()));
+}
+
+void ResultPanel::shareWidthWith(QWidget& edit) {
+  widthSharers_.push_back(&edit);
+  edit.setFixedWidth(widthFor(columns()));
 }
 
 int ResultPanel::widthFor(int columns) const {

@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QLineEdit>
 #include <QString>
+#include <vector>
 
 #include "app/Widgets.h"
 
@@ -46,8 +47,12 @@ class ResultPanel : public QLineEdit {
   // The width for results with that many decimals.
   void followDecimals(int decimals);
   int columns() const { return resultColumns(pageColumns_, decimals_); }
-  // The width of the page's own panels, for the edits that share their columns.
+  // The width of the page's own panels.
   int pageWidth() const { return widthFor(pageColumns_); }
+  // An edit in the panels' column: as wide as the panel, now and whenever the decimal places
+  // widen it, so the edit's unit stays beside it. The edit lives as long as the panel (a page's
+  // controls go together).
+  void shareWidthWith(QWidget& edit);
   // More text than the panel shows: it scrolls, and the mark shows while it is not focused.
   bool cut() const;
 
@@ -86,6 +91,7 @@ class ResultPanel : public QLineEdit {
 
   int pageColumns_;
   int decimals_;
+  std::vector<QWidget*> widthSharers_;
   bool paintedByQt_ = false;
   // Qt last painted the panel scrolled or selecting: its scroll, which a click is placed by, is
   // set again by its next painting at the start.

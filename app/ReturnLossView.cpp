@@ -131,9 +131,9 @@ void ReturnLossView::buildControls() {
     ++gridRow;
   }
   grid->setRowStretch(gridRow, 1);
-  // The edits are as wide as the form's panels, whose columns they share.
+  // The edits are as wide as the form's panels; the directivity shares their last column.
   InputNum->setFixedWidth(firstPanel->pageWidth());
-  CouplerDirect->setFixedWidth(firstPanel->pageWidth());
+  firstPanel->shareWidthWith(*CouplerDirect);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
   // The input's unit comes and goes with the list; its column keeps its width meanwhile, so the

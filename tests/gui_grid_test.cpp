@@ -137,6 +137,43 @@ TEST_F(WindowGrid, TheDecimalsCommandResizesThePanelsAndNothingElseDoes) {
   EXPECT_EQ(find<QWidget>("Ret_Loss")->width(), narrow);
 }
 
+// An edit in a column of panels is as wide as they are at any decimal places, so its unit stays
+// beside it instead of standing off where the wider panels end.
+TEST_F(WindowGrid, EditsInAColumnOfPanelsKeepTheirUnitBesideThem) {
+  struct Sharer {
+    int page;
+    const char* edit;
+    const char* panel;
+    const char* unit;
+  };
+  const Sharer sharers[] = {{0, "CouplerDirect", "RL_Upr", "Label21"},
+                            {1, "Mis2Input", "MaxSWRText", "MLUnit2"},
+                            {2, "LogLinInput", "dB_Box", "LLUnit"}};
+  TReflect& reflect = openShown();
+  int asked = 3;
+  modal.onDialog = [&asked](QDialog&) {
+    DecimalPlaces = static_cast<std::int16_t>(asked);
+    return int{QDialog::Accepted};
+  };
+  std::map<std::string, int> gapAtThree;
+  for (int count : {3, 18, 3}) {
+    asked = count;
+    reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
+    for (const Sharer& each : sharers) {
+      reflect.setPageIndex(each.page);
+      settle(reflect);
+      const QWidget* edit = find<QWidget>(each.edit);
+      const std::string what = std::string(each.edit) + " at " + std::to_string(count);
+      EXPECT_EQ(edit->width(), find<QWidget>(each.panel)->width()) << what;
+      EXPECT_EQ(edit->x(), find<QWidget>(each.panel)->x()) << what;
+      const int gap = find<QWidget>(each.unit)->x() - edit->geometry().right();
+      if (count == 3 && !gapAtThree.count(each.edit)) gapAtThree[each.edit] = gap;
+      EXPECT_EQ(gap, gapAtThree[each.edit]) << what;
+    }
+  }
+  EXPECT_TRUE(modal.errors.empty());
+}
+
 // More decimals while running: the window grows to show the wider pages whole where the screen
 // has room, as it would have at start, stays inside the screen, and gives the room back when
 // the decimals go down again. A window the user resized keeps its size while the width stays.
