@@ -41,6 +41,12 @@ namespace {
 // The form's outer size at start; the window grows if the fonts need more room.
 constexpr int kStartWidth = 641;
 constexpr int kStartHeight = 334;
+
+// The most the window's inside may take of the screen's available area, its frame around it.
+QSize roomWithin(const QRect& area, const QMargins& frame) {
+  return area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+}
+
 }  // namespace
 
 TReflect::TReflect() {
@@ -104,8 +110,7 @@ void TReflect::placeOnScreen() {
   const QRect area = where->availableGeometry();
   if (windowHandle() == nullptr) create();  // made, not shown: it may know its frame now
   const QMargins frame = windowFrame(*this);
-  const QSize room = area.marginsRemoved(frame).size();
-  const QSize inner = naturalSize().boundedTo(room.expandedTo(QSize(1, 1)));
+  const QSize inner = naturalSize().boundedTo(roomWithin(area, frame));
   const QSize outer = inner.grownBy(frame);
   // Centred, and never above or left of the area: the menu and the first input stay in reach.
   const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
@@ -124,7 +129,7 @@ void TReflect::refitToPages() {
   if (where == nullptr) return;
   const QRect area = where->availableGeometry();
   const QMargins frame = windowFrame(*this);
-  const QSize room = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+  const QSize room = roomWithin(area, frame);
   const QSize wanted = naturalSize().boundedTo(room);
   const QSize inner = size() == placedSize_ ? wanted : size().expandedTo(wanted).boundedTo(room);
   // Where it stands, pulled back inside the area if it grew past an edge; never left of or
