@@ -1,6 +1,7 @@
 #include "app/ConstantsView.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStringList>
@@ -10,6 +11,23 @@
 #include "app/Panels.h"
 
 namespace sparvik {
+
+namespace {
+// The table takes Ctrl+PgDn as PgDn; the notebook turns the page with it.
+class ConstantsListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (pageTurn(*event) != 0) {
+      event->ignore();
+      return;
+    }
+    QListWidget::keyPressEvent(event);
+  }
+};
+}  // namespace
 
 ConstantsView::ConstantsView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ConstantsView"));
@@ -21,7 +39,7 @@ void ConstantsView::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->addWidget(new TitleLabel(this, "Label24", QStringLiteral("Fundamental Constants")), 0, 0);
 
-  ConstantsListBox = new QListWidget(this);
+  ConstantsListBox = new ConstantsListWidget(this);
   ConstantsListBox->setObjectName(QStringLiteral("ConstantsList"));
   ConstantsListBox->setAccessibleName(QStringLiteral("Fundamental constants"));
   ConstantsListBox->setFont(fixedPitchFont());

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPalette>
 #include <QPicture>
@@ -206,6 +207,30 @@ Notebook::Notebook(QWidget* parent) : QTabWidget(parent) {
   connect(bar, &QTabBar::currentChanged, this, [] { quietFocus = false; });
 }
 
+int pageTurn(const QKeyEvent& event) {
+  // The keypad's PgDn and PgUp (without Num Lock) count as well.
+  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return 0;
+  switch (event.key()) {
+    case Qt::Key_PageDown:
+      return 1;
+    case Qt::Key_PageUp:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+void Notebook::keyPressEvent(QKeyEvent* event) {
+  const int turn = pageTurn(*event);
+  if (turn == 0 || count() < 2) {
+    QTabWidget::keyPressEvent(event);
+    return;
+  }
+  // Round the pages, as Ctrl+Tab goes.
+  setCurrentIndex((currentIndex() + turn + count()) % count());
+  event->accept();
+}
+
 bool leavesControl(const QFocusEvent& event) {
   switch (event.reason()) {
     case Qt::PopupFocusReason:
@@ -280,6 +305,15 @@ void DropDownList::setItems(std::span<const std::string_view> items, int current
 void DropDownList::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
   if (!quietFocus && leavesControl(*event)) Q_EMIT exited();
+}
+
+void DropDownList::keyPressEvent(QKeyEvent* event) {
+  // The list would take Ctrl+PgDn as PgDn and choose another item.
+  if (pageTurn(*event) != 0) {
+    event->ignore();
+    return;
+  }
+  QComboBox::keyPressEvent(event);
 }
 
 void OutputBinding::text(const std::string& source, QWidget* widget) {

@@ -114,6 +114,7 @@ class DropDownList : public QComboBox {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Whether a focus change is the user moving between two controls of the window: a popup, a
@@ -127,10 +128,18 @@ void focusQuietly(QWidget* control);
 // The main window's notebook. Turning a page computes nothing, yet Qt takes the focus from the
 // page turned away from and gives it to a control of the new one, which would run their exit and
 // enter events; while a page turns, focus moves are no events of the user's.
+// Ctrl+PgDn and Ctrl+PgUp turn its pages too, as Ctrl+Tab and Ctrl+Shift+Tab do.
 class Notebook : public QTabWidget {
  public:
   explicit Notebook(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
+
+// The pages a key turns the notebook by: 1 for Ctrl+PgDn, -1 for Ctrl+PgUp, else 0. A control
+// with keys of its own for PgDn and PgUp leaves these to the notebook.
+int pageTurn(const QKeyEvent& event);
 
 // Copies texts of a page model into widgets. A keystroke changes only a few of them, so each row
 // remembers what it last showed and touches its widget only on a change.

@@ -108,6 +108,44 @@ TEST_F(WindowKeyboard, EveryWayOfTurningAPageLeavesTheFocusInItsFirstInputAndCom
   EXPECT_TRUE(modal.errors.empty());
 }
 
+// Ctrl+PgDn and Ctrl+PgUp turn the pages as in other tabbed windows, wherever the focus is on a
+// page: the lists and the constants table have keys of their own for PgDn and PgUp.
+TEST_F(WindowKeyboard, CtrlPageDownAndUpTurnThePageFromEveryControl) {
+  TReflect& reflect = openShown();
+  const char* const controls[][4] = {{"InputNum", "ParmChoice", "CouplerDirect", "Mis_Loss"},
+                                     {"Mis1Input", "Mis2Input", "ParmChoice2", "MaxSWRText"},
+                                     {"LogLinInput", "InputUnits", "dB_Box", nullptr},
+                                     {"ConstantsList", nullptr, nullptr, nullptr}};
+  const std::string shown = text("Ret_Loss") + text("MaxSWRText") + text("dB_Box");
+  for (int page = 0; page < 4; ++page)
+    for (const char* name : controls[page]) {
+      if (name == nullptr) continue;
+      for (auto [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, 3}}) {
+        reflect.setPageIndex(page);
+        QWidget* control = find<QWidget>(name);
+        control->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << name;
+        const int row = qobject_cast<QComboBox*>(control) != nullptr
+                            ? qobject_cast<QComboBox*>(control)->currentIndex()
+                            : -1;
+        QTest::keyClick(control, key, Qt::ControlModifier);
+        EXPECT_EQ(reflect.PageIndex(), (page + step) % 4) << name << " key " << key;
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), kFirstInputs[(page + step) % 4])
+            << name << " key " << key;
+        if (row >= 0) {
+          EXPECT_EQ(qobject_cast<QComboBox*>(control)->currentIndex(), row) << name;
+        }
+      }
+    }
+  // Without Ctrl the keys stay the controls' own.
+  reflect.setPageIndex(3);
+  QTest::keyClick(find<QWidget>("ConstantsList"), Qt::Key_PageDown);
+  EXPECT_EQ(reflect.PageIndex(), 3);
+  EXPECT_EQ(text("Ret_Loss") + text("MaxSWRText") + text("dB_Box"), shown);
+  EXPECT_TRUE(modal.errors.empty());
+}
+
 // On a window too small for a page, turning to it shows its first input from where it is read,
 // its left edge: a control wider than the view (the constants list on a small screen) is not
 // centred with the first letters of its lines out of sight.
