@@ -3,6 +3,8 @@
 #include "app/HelpWindow.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -85,6 +87,8 @@ class HelpBrowser : public QTextBrowser {
 QString toQString(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
+
+QAccessibleInterface* helpWindowAccessible(const QString& className, QObject* object);
 
 class HelpWindow : public QWidget {
  public:
@@ -329,6 +333,14 @@ class HelpWindow : public QWidget {
   bool placed_ = false;
 };
 
+// Qt reads a plain widget as a pane, whatever its window flags: a screen reader would not
+// announce the help as a window of its own when it opens. Its name stays its title.
+QAccessibleInterface* helpWindowAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget")) return nullptr;
+  auto* window = dynamic_cast<HelpWindow*>(object);
+  return window == nullptr ? nullptr : new QAccessibleWidget(window, QAccessible::Window);
+}
+
 class WindowEngine : public HelpEngine {
  public:
   ~WindowEngine() override {
@@ -356,7 +368,16 @@ class WindowEngine : public HelpEngine {
 
  private:
   HelpWindow& helpWindow() {
-    if (!window_) window_ = new HelpWindow;
+    if (!window_) {
+      // Installed before the window is made, so that no question a screen reader asks of it
+      // meanwhile is answered as of a pane.
+      static const bool readAsAWindow = [] {
+        QAccessible::installFactory(helpWindowAccessible);
+        return true;
+      }();
+      (void)readAsAWindow;
+      window_ = new HelpWindow;
+    }
     return *window_;
   }
 

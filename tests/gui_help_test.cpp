@@ -2,6 +2,7 @@
 // the help window that shows its topics.
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -462,6 +463,23 @@ TEST_F(HelpTest, EscapeClosesTheWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(findBrowser(), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
+}
+
+// A screen reader meets the help as a window of its own, named by its title, not as a pane.
+TEST_F(HelpTest, AScreenReaderSeesAWindowNamedByItsTitle) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpContext, 42);
+  QWidget* window = helpWindowIfMade();
+  ASSERT_NE(window, nullptr);
+  QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(window);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->role(), QAccessible::Window);
+  EXPECT_EQ(seen->text(QAccessible::Name), window->windowTitle());
+  EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Print Topic")));
+  // Its parts keep their own roles.
+  QAccessibleInterface* browser = QAccessible::queryAccessibleInterface(findBrowser());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_NE(browser->role(), QAccessible::Window);
 }
 
 // The help fits the screen and leaves the dialog that asked for it uncovered, whichever side of
