@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -608,6 +609,49 @@ TEST_F(PrintDialogTest, FontDialogOffersTheBasicColoursAndReturnsAChoice) {
   EXPECT_EQ(chosen.font.family(), QStringLiteral("DejaVu Serif"));
   EXPECT_EQ(chosen.font.pointSize(), 14);
   EXPECT_EQ(chosen.colour, QColor(0x800000));
+}
+
+// The font chooser is a part of the dialog: Escape and Return close the whole dialog from any
+// of its lists and edits, never the chooser alone, which left an empty dialog standing.
+TEST_F(PrintDialogTest, EscapeAndReturnCloseTheWholeFontDialogFromEveryPart) {
+  const FontChoice initial{printerFont(), QColor(Qt::black)};
+  using Part = std::function<QWidget*(FontColourDialog&)>;
+  const std::pair<const char*, Part> parts[] = {
+      {"font list", [](FontColourDialog& d) { return d.fonts->findChildren<QListView*>()[0]; }},
+      {"style list", [](FontColourDialog& d) { return d.fonts->findChildren<QListView*>()[1]; }},
+      {"size edit",
+       [](FontColourDialog& d) -> QWidget* {
+         for (QLineEdit* edit : d.fonts->findChildren<QLineEdit*>())
+           if (!edit->isReadOnly() && edit->isVisible() &&
+               edit->objectName() != QLatin1String("qt_fontDialog_sampleEdit"))
+             return edit;
+         return nullptr;
+       }},
+      {"colour list", [](FontColourDialog& d) { return d.colours; }},
+  };
+  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Escape, QDialog::Rejected},
+                                          {Qt::Key_Return, QDialog::Accepted},
+                                          {Qt::Key_Enter, QDialog::Accepted}};
+  for (const auto& [name, part] : parts)
+    for (const auto& [key, result] : keys) {
+      FontColourDialog dialog(nullptr, initial);
+      dialog.show();
+      QApplication::setActiveWindow(&dialog);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QWidget* target = part(dialog);
+      ASSERT_NE(target, nullptr) << name;
+      target->setFocus(Qt::TabFocusReason);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr) << name;
+      QTest::keyClick(focused, key,
+                      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::KeyboardModifiers());
+      EXPECT_FALSE(dialog.isVisible()) << name << " key " << key;
+      EXPECT_EQ(dialog.result(), result) << name << " key " << key;
+      EXPECT_FALSE(dialog.fonts->isHidden()) << name << " key " << key;
+      if (result == QDialog::Accepted) {
+        EXPECT_EQ(dialog.choice(), initial) << name;
+      }
+    }
 }
 
 TEST_F(PrintDialogTest, DefaultFontFitsTheWidestLineOnA4AndLetter) {

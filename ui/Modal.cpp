@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -64,6 +65,30 @@ QIcon swatch(const QColor& colour) {
   return QIcon(pixmap);
 }
 
+// Qt's font dialog as a part of ours. On its own it would close itself, leaving our dialog
+// standing empty: on Escape, and on Return in its font and style lists. Whatever would close it
+// closes ours instead, and Return anywhere in it confirms ours.
+class EmbeddedFontDialog : public QFontDialog {
+ public:
+  explicit EmbeddedFontDialog(QDialog* owner) : QFontDialog(owner), owner_(owner) {}
+
+  void done(int result) override { owner_->done(result); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    // Without buttons of its own it would swallow Return; our dialog has the OK button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      event->ignore();
+      return;
+    }
+    QFontDialog::keyPressEvent(event);
+  }
+
+ private:
+  QDialog* owner_;
+};
+
 }  // namespace
 
 FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
@@ -71,7 +96,7 @@ FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
   setObjectName(QStringLiteral("fontDialog"));
   setWindowTitle(QStringLiteral("Font"));
   // Qt's own font dialog, embedded: its lists, sizes and effects (underline, strike-out).
-  fonts = new QFontDialog(this);
+  fonts = new EmbeddedFontDialog(this);
   fonts->setWindowFlags(Qt::Widget);
   fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   fonts->setSizeGripEnabled(false);
@@ -108,6 +133,8 @@ FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
   auto* colourRow = new QFormLayout;
   colourRow->addRow(QStringLiteral("&Colour:"), colours);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  // Named here: the button box would leave it to the hidden buttons of Qt's dialog inside.
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* form = new QVBoxLayout(this);
