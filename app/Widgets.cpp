@@ -1,16 +1,21 @@
 #include "app/Widgets.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPicture>
 #include <QStringList>
@@ -275,6 +280,14 @@ void ExitEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void ExitEdit::keyPressEvent(QKeyEvent* event) {
+  // The key is looked at first, so typing does not search the paste key bindings.
+  const int key = event->key();
+  if ((key == Qt::Key_V || key == Qt::Key_Insert || key == Qt::Key_Paste || key == Qt::Key_F18) &&
+      event->matches(QKeySequence::Paste)) {
+    pasteCleaned(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
   if (!keypadDecimal(*event)) {
     QLineEdit::keyPressEvent(event);
     return;
@@ -283,6 +296,40 @@ void ExitEdit::keyPressEvent(QKeyEvent* event) {
                   event->isAutoRepeat(), static_cast<quint16>(event->count()));
   QLineEdit::keyPressEvent(&point);
   event->setAccepted(point.isAccepted());
+}
+
+void ExitEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  if (menu == nullptr) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Qt's item, found by the caption Qt gives it (translated the same way).
+  const QString caption = QLineEdit::tr("&Paste");
+  for (QAction* item : menu->actions()) {
+    if (!item->text().startsWith(caption)) continue;
+    item->disconnect(this);
+    connect(item, &QAction::triggered, this, [this] { pasteCleaned(QClipboard::Clipboard); });
+  }
+  menu->popup(event->globalPos());
+}
+
+void ExitEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the selection on X11, as QLineEdit does.
+  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    pasteCleaned(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void ExitEdit::pasteCleaned(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  QString text = QGuiApplication::clipboard()->text(mode);
+  int end = static_cast<int>(text.size());
+  cleanInserted(text, end);
+  insert(text);
 }
 
 DropDownList::DropDownList(QWidget* parent, const char* name, const QString& accessibleName)

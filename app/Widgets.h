@@ -2,6 +2,7 @@
 // into the widgets that show them.
 #pragma once
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 class QFocusEvent;
 class QGridLayout;
 class QKeyEvent;
+class QContextMenuEvent;
+class QMouseEvent;
 
 namespace sparvik {
 
@@ -98,6 +101,13 @@ class ExitEdit : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Puts the clipboard's text in as typing would, cleaned first: the edit's validator cleans too,
+  // but a text it has to change loses the edit's undo history.
+  void pasteCleaned(QClipboard::Mode mode);
 };
 
 // A drop-down list (the user picks, never types) that tells when the user leaves it.

@@ -285,6 +285,44 @@ TEST_F(WindowKeyboard, PastingDropsTheEndingLineBreakAndControlCharacters) {
   EXPECT_EQ(input->text(), "1");
 }
 
+// A paste is one step of the edit's undo, as typing is, also when its line break or control
+// characters were dropped: a cell pasted from a spreadsheet is undone with Ctrl+Z.
+TEST_F(WindowKeyboard, APasteIsUndoneAndRedoneLikeTyping) {
+  openShown();
+  using Paste = std::function<void(QLineEdit*)>;
+  const std::pair<const char*, Paste> ways[] = {
+      {"Ctrl+V", [](QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier); }},
+      {"Shift+Insert",
+       [](QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier); }},
+      {"the context menu", [](QLineEdit* edit) {
+         const QPoint where = edit->rect().center();
+         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, where, edit->mapToGlobal(where));
+         QApplication::sendEvent(edit, &rightClick);
+         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_NE(menu, nullptr);
+         for (QAction* action : menu->actions())
+           if (action->text().remove('&').startsWith("Paste")) action->trigger();
+         menu->close();
+       }}};
+  for (const QString& clipboard : {QStringLiteral("2.5\n"), QStringLiteral("2.5\r\n"),
+                                   QStringLiteral("\f2.5"), QStringLiteral("2.5")})
+    for (const auto& [way, paste] : ways)
+      for (const char* name : {"InputNum", "Mis1Input", "LogLinInput"}) {
+        QLineEdit* edit = findEdit(name);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->setText(QStringLiteral("9"));
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(clipboard);
+        paste(edit);
+        ASSERT_EQ(edit->text().toStdString(), "2.5") << way << " " << name;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text().toStdString(), "9") << way << " " << name;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(edit->text().toStdString(), "2.5") << way << " " << name;
+      }
+  EXPECT_TRUE(modal.errors.empty());
+}
+
 // Right-clicks the widget and, in the menu that pops up, triggers Copy if it is enabled; closes
 // the menu either way. Whether Copy was there to take.
 bool copyFromContextMenu(QWidget& widget) {
