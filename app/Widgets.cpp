@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/EditInput.h"
@@ -80,7 +82,10 @@ int fixedTextWidth(const QWidget& widget, const QString& text) {
   const MeasuredText key{widget.font(), widget.logicalDpiX(), widget.logicalDpiY(), text};
   auto known = widths->constFind(key);
   if (known != widths->constEnd()) return *known;
-  const int width = widget.fontMetrics().horizontalAdvance(text);
+  // Rounded up, never to the nearest: a face whose advance is 9.02 pixels lays ten digits out
+  // in 90.2, and a panel 90 wide would cut the last of them.
+  const int width =
+      static_cast<int>(std::ceil(QFontMetricsF(widget.font(), &widget).horizontalAdvance(text)));
   widths->insert(key, width);
   return width;
 }

@@ -27,8 +27,9 @@ class ErrorPanelLabel;
 // when every character is as wide as the next.
 QFont fixedPitchFont();
 
-// The width of a fixed text in a widget's font. Measured once per font and screen resolution:
-// the pages' many panels share a few such texts, and shaping a text is not free.
+// The width of a fixed text in a widget's font, in whole pixels that hold all of it. Measured once
+// per font and screen resolution: the pages' many panels share a few such texts, and shaping a text
+// is not free.
 int fixedTextWidth(const QWidget& widget, const QString& text);
 
 // A label of one line of plain text whose size hint is the one QLabel gives, measured with one

@@ -125,5 +125,31 @@ TEST_F(ResultPanelPainting, LeavesAFocusedOrSelectedPanelToQt) {
   EXPECT_FALSE(panel.paintsItself());
 }
 
+// A panel holds its whole field in any fixed-pitch face and size a desktop may choose: a face
+// whose advance is a little over a whole pixel (DejaVu Sans Mono at 15 px sets ten digits in
+// 90.2 px) must not lose the last digit to a width rounded down.
+TEST_F(ResultPanelPainting, HoldsAWholeFieldInEveryFontSize) {
+  for (const char* family : {"DejaVu Sans Mono", "Liberation Mono", "monospace"}) {
+    for (int pixels = 9; pixels <= 32; ++pixels) {
+      QFont font{QString::fromLatin1(family)};
+      font.setStyleHint(QFont::Monospace);
+      font.setPixelSize(pixels);
+      for (const int decimals : {0, 3, 18}) {
+        ResultPanel panel(nullptr, "Result", QStringLiteral("Result"), 10);
+        panel.setFont(font);
+        panel.followDecimals(decimals);
+        panel.resize(panel.sizeHint());
+        const QString whole = QStringLiteral("-") + QString(panel.columns() - 1, QLatin1Char('9'));
+        panel.showResult(whole);
+        EXPECT_FALSE(panel.cut()) << family << " " << pixels << " px, " << decimals
+                                  << " decimals, advance "
+                                  << QFontMetricsF(panel.font()).horizontalAdvance(whole);
+        panel.showResult(whole + QLatin1Char('9'));
+        EXPECT_TRUE(panel.cut()) << family << " " << pixels << " px, one character more";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sparvik
