@@ -383,5 +383,49 @@ TEST_F(WindowPalette, TheFormsColoursOnALightPaletteAndLegibleOnesOnADarkOne) {
   EXPECT_EQ(light.error, QColor(Qt::red));
 }
 
+// High-contrast palettes, a black window with white text and a white one with black text: the
+// panels' bevels and the error panel's stay visible, lowered and raised, on the window and on
+// the panel's inside (a black window has no darker tone, and black lightened stays black).
+TEST_F(WindowPalette, HighContrastPalettesKeepTheBevels) {
+  for (const bool black : {true, false}) {
+    const QColor ground = black ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor ink = black ? QColor(Qt::white) : QColor(Qt::black);
+    QPalette contrast(ground);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+      contrast.setColor(role, ground);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      contrast.setColor(role, ink);
+    QApplication::setPalette(contrast);
+    TReflect& reflect = openShown();
+    settle(reflect);
+    const std::string what = black ? "white on black" : "black on white";
+    auto* panel = reflect.findChild<QWidget*>(QStringLiteral("Mis_Loss"));
+    const QColor inside = panel->palette().color(QPalette::Base);
+    const int w = panel->width();
+    const int h = panel->height();
+    for (QPoint edge :
+         {QPoint(0, h / 2), QPoint(w / 2, 0), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)}) {
+      const QColor seen = pixelOf(*panel, edge.x(), edge.y());
+      EXPECT_GT(contrastRatio(seen, ground), 1.3) << what << " at " << edge.x() << "," << edge.y();
+      EXPECT_GT(contrastRatio(seen, inside), 1.3) << what << " at " << edge.x() << "," << edge.y();
+    }
+    EXPECT_LT(pixelOf(*panel, w / 2, 0).lightness(), pixelOf(*panel, w / 2, h - 1).lightness())
+        << what << ": lowered";
+
+    auto* error = reflect.findChild<QWidget*>(QStringLiteral("Refl0Err"));
+    typeInto("InputNum", "abc");
+    ASSERT_EQ(text("Refl0Err"), "Math Error");
+    const int ew = error->width();
+    const int eh = error->height();
+    for (QPoint edge :
+         {QPoint(0, eh / 2), QPoint(ew / 2, 0), QPoint(ew - 1, eh / 2), QPoint(ew / 2, eh - 1)})
+      EXPECT_GT(contrastRatio(pixelOf(*error, edge.x(), edge.y()), ground), 1.3)
+          << what << ": error panel at " << edge.x() << "," << edge.y();
+    EXPECT_GT(pixelOf(*error, ew / 2, 0).lightness(), pixelOf(*error, ew / 2, eh - 1).lightness())
+        << what << ": raised";
+    window.reset();
+  }
+}
+
 }  // namespace
 }  // namespace sparvik::window_test

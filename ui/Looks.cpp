@@ -24,17 +24,30 @@ double luminance(const QColor& colour) {
 
 // `text` mixed towards white (on a dark background) or black until it is legible on `behind`:
 // the colour keeps its hue as far as legibility allows.
+// `from` with `share` (0 to 1) of `towards` mixed in.
+QColor mix(const QColor& from, const QColor& towards, double share) {
+  return QColor::fromRgbF(
+      static_cast<float>(from.redF() + (towards.redF() - from.redF()) * share),
+      static_cast<float>(from.greenF() + (towards.greenF() - from.greenF()) * share),
+      static_cast<float>(from.blueF() + (towards.blueF() - from.blueF()) * share));
+}
+
 QColor legibleOn(const QColor& text, const QColor& behind) {
   const QColor towards = luminance(behind) < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
   QColor mixed = text;
-  for (int step = 1; step <= 20 && contrastRatio(mixed, behind) < kLegibleContrast; ++step) {
-    const double share = step / 20.0;
-    mixed = QColor::fromRgbF(
-        static_cast<float>(text.redF() + (towards.redF() - text.redF()) * share),
-        static_cast<float>(text.greenF() + (towards.greenF() - text.greenF()) * share),
-        static_cast<float>(text.blueF() + (towards.blueF() - text.blueF()) * share));
-  }
+  for (int step = 1; step <= 20 && contrastRatio(mixed, behind) < kLegibleContrast; ++step)
+    mixed = mix(text, towards, step / 20.0);
   return mixed;
+}
+
+// A bevel's edge as the palette gives it, unless it all but vanishes into the window (a black
+// window has no darker tone, and lightening black leaves it black): then a grey between the
+// window and its text, `share` of the way to the text.
+QColor standingOff(const QColor& edge, const QPalette& palette, double share) {
+  constexpr double kSeen = 1.3;
+  const QColor window = palette.color(QPalette::Window);
+  if (contrastRatio(edge, window) >= kSeen) return edge;
+  return mix(window, palette.color(QPalette::WindowText), share);
 }
 
 }  // namespace
@@ -86,16 +99,17 @@ QColor linkColour(const QWidget& widget) {
   return legibleOn(link, palette.color(QPalette::Base));
 }
 
+// The shadow stays the darker edge and the lit one the lighter, so a panel still looks lowered.
 QColor bevelShadow(const QWidget& widget) {
   const QPalette palette = inherited(widget);
-  if (!darkPalette(palette)) return palette.color(QPalette::Dark);
-  return palette.color(QPalette::Window).darker(200);
+  if (!darkPalette(palette)) return standingOff(palette.color(QPalette::Dark), palette, 0.5);
+  return standingOff(palette.color(QPalette::Window).darker(200), palette, 0.25);
 }
 
 QColor bevelLit(const QWidget& widget) {
   const QPalette palette = inherited(widget);
-  if (!darkPalette(palette)) return palette.color(QPalette::Mid);
-  return palette.color(QPalette::Window).lighter(170);
+  if (!darkPalette(palette)) return standingOff(palette.color(QPalette::Mid), palette, 0.25);
+  return standingOff(palette.color(QPalette::Window).lighter(170), palette, 0.5);
 }
 
 }  // namespace sparvik

@@ -40,7 +40,8 @@ QColor linkColour(const QWidget& widget);
 
 // The two edges of a panel's bevel: the one in shadow and the lit one. Both stand off the
 // window: the style's light edge is white, which vanishes beside a white panel on a light window,
-// and a dark palette's dark and mid tones vanish into a dark one.
+// and a dark palette's dark and mid tones vanish into a dark one; on a black window, where no
+// tone is darker, both are greys between the window and its text.
 QColor bevelShadow(const QWidget& widget);
 QColor bevelLit(const QWidget& widget);
 
