@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -34,6 +35,25 @@ void placeCentred(QLabel* label, const QRect& place) {
   const int width = std::max(place.width(), need.width());
   const int height = std::max(place.height(), need.height());
   label->setGeometry(place.left() + (place.width() - width) / 2, place.top(), width, height);
+}
+
+// The form's panel is mostly empty room beside the picture and the two texts. On a screen too
+// small for the whole box (a large scale factor on a small screen) that room gives way first,
+// down to what the three controls need, so the box and its OK button fit.
+void fitPanelToScreen(QDialog& box, QFrame& panel) {
+  panel.setFixedSize(kPanelSize);
+  const QScreen* where = box.screen();
+  if (where == nullptr) return;
+  box.layout()->activate();
+  const QSize room = where->availableGeometry().marginsRemoved(windowFrame(box)).size();
+  const QSize around = box.sizeHint() - kPanelSize;  // the margins and the button row
+  const QRect used = panel.childrenRect();
+  const QSize least(used.right() + 1 + kPicturePlace.left(),
+                    used.bottom() + 1 + kPicturePlace.top());
+  const QSize fitted = kPanelSize.boundedTo(room - around).expandedTo(least);
+  if (fitted == kPanelSize) return;
+  panel.setFixedSize(fitted);
+  box.layout()->activate();  // the box takes its new size now, before it is centred
 }
 }  // namespace
 
@@ -99,6 +119,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 void TAboutBox::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     OKButton->setFocus(Qt::OtherFocusReason);
+    if (auto* panel = findChild<QFrame*>(QStringLiteral("Panel1"))) fitPanelToScreen(*this, *panel);
     centreOnScreen(*this);
   }
   QDialog::showEvent(event);

@@ -400,6 +400,29 @@ void expectSameHints(const QLabel& reference, const QLabel& label, const std::st
   EXPECT_EQ(label.minimumSizeHint(), reference.minimumSizeHint()) << what;
 }
 
+// Runs the placement child on an offscreen screen of that size at that scale factor and gives
+// what it printed.
+std::string placedOn(const QTemporaryDir& dir, int width, int height, const char* scale,
+                     const QStringList& arguments = {}) {
+  const QString config = dir.filePath(QStringLiteral("screen-%1x%2.json").arg(width).arg(height));
+  {
+    std::ofstream out(config.toStdString());
+    out << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << width << R"(,"height":)"
+        << height << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+  }
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+  env.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(scale));
+  child.setProcessEnvironment(env);
+  child.start(QStringLiteral(WINDOW_PLACE_CHILD), arguments);
+  const std::string what =
+      std::to_string(width) + "x" + std::to_string(height) + " at scale " + scale;
+  EXPECT_TRUE(child.waitForFinished(30000)) << what;
+  EXPECT_EQ(child.exitCode(), 0) << what << child.readAllStandardError().toStdString();
+  return child.readAllStandardOutput().toStdString();
+}
+
 // The main window on small and large screens at several scale factors, each in a process of
 // its own (the screen and the scale are read once, at start): always inside the available area
 // and never left of or above it; the pages scroll where they cannot fit and are never squeezed
@@ -419,22 +442,7 @@ TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
   for (const Screen& screen : screens) {
     const std::string what = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
                              " at scale " + screen.scale;
-    const QString config =
-        dir.filePath(QStringLiteral("screen-%1x%2.json").arg(screen.width).arg(screen.height));
-    {
-      std::ofstream out(config.toStdString());
-      out << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << screen.width << R"(,"height":)"
-          << screen.height << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-    }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(screen.scale));
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral(WINDOW_PLACE_CHILD), {});
-    ASSERT_TRUE(child.waitForFinished(30000)) << what;
-    ASSERT_EQ(child.exitCode(), 0) << what << child.readAllStandardError().toStdString();
-    std::istringstream line(child.readAllStandardOutput().toStdString());
+    std::istringstream line(placedOn(dir, screen.width, screen.height, screen.scale));
     QRect area, frame;
     int x, y, w, h, innerW, innerH, pagesW, pagesH, leastW, leastH, hbar, vbar, moved;
     line >> x >> y >> w >> h;
@@ -456,6 +464,50 @@ TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
       EXPECT_EQ(hbar || vbar, screen.scrolls == 1) << what;
     }
     EXPECT_EQ(moved, 0) << what << ": the window moved or was resized after it showed";
+  }
+}
+
+// The three dialogs on screens that leave little room: each inside the available area, the
+// about box giving up the empty room of its panel where the whole box would not fit; on a
+// screen smaller than a dialog can become, its caption and left edge stay in the area. With
+// room, the about box keeps the form's size.
+TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
+  struct Screen {
+    int width, height;
+    const char* scale;
+    bool room;  // every dialog can fit
+  };
+  const Screen screens[] = {
+      {640, 480, "1.25", true}, {640, 480, "1.5", true}, {800, 600, "2", true},
+      {1024, 768, "2", true},   {1280, 800, "1", true},  {640, 480, "2", false},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Screen& screen : screens) {
+    const std::string what = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                             " at scale " + screen.scale;
+    std::istringstream lines(
+        placedOn(dir, screen.width, screen.height, screen.scale, {QStringLiteral("dialogs")}));
+    int seen = 0;
+    for (std::string name; lines >> name; ++seen) {
+      int x, y, w, h, innerW, innerH;
+      lines >> x >> y >> w >> h;
+      const QRect area(x, y, w, h);
+      lines >> x >> y >> w >> h >> innerW >> innerH;
+      const QRect frame(x, y, w, h);
+      ASSERT_FALSE(lines.fail()) << what;
+      const std::string where = what + ", " + name + " at " + std::to_string(x) + "," +
+                                std::to_string(y) + " size " + std::to_string(w) + "x" +
+                                std::to_string(h);
+      EXPECT_TRUE(area.contains(frame.topLeft())) << where;
+      if (screen.room) {
+        EXPECT_TRUE(area.contains(frame)) << where;
+      }
+      if (name == "AboutBox" && std::string(screen.scale) == "1") {
+        EXPECT_EQ(QSize(innerW, innerH), QSize(525, 300)) << where;
+      }
+    }
+    EXPECT_EQ(seen, 3) << what;
   }
 }
 

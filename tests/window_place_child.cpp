@@ -5,15 +5,24 @@
 // Prints one line: the screen's available area, the window's frame, the window's inner size,
 // the notebook's size and least size, whether each scroll bar of the page area shows, and
 // whether the window moved or changed its size after it was shown.
+//
+// With the argument "dialogs" it prints, instead, one line per dialog (the about box, the
+// decimal places dialog, the print results dialog): its name, the screen's available area, its
+// frame as it shows, and its inner size.
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 
+#include "about/Rf_about.h"
 #include "app/Reflmain.h"
+#include "printing/Prntunit.h"
+#include "settings/Decplace.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir config;  // a settings file of its own, never the user's
@@ -21,6 +30,21 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   sparvik::TReflect window;
   window.show();
+  if (argc > 1 && std::strcmp(argv[1], "dialogs") == 0) {
+    QCoreApplication::processEvents();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&window.AboutBox(), &window.DeciPlcs(),
+                                                           &window.PrintSelection()}) {
+      dialog->show();  // as a modal showing shows it, without waiting for an answer
+      QCoreApplication::processEvents();
+      const QRect area = dialog->screen()->availableGeometry();
+      const QRect frame = dialog->frameGeometry();
+      std::printf("%s  %d %d %d %d  %d %d %d %d  %d %d\n", qPrintable(dialog->objectName()),
+                  area.x(), area.y(), area.width(), area.height(), frame.x(), frame.y(),
+                  frame.width(), frame.height(), dialog->width(), dialog->height());
+      dialog->hide();
+    }
+    return 0;
+  }
   const QRect shown = window.geometry();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();

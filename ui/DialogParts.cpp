@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace sparvik {
 
@@ -41,9 +42,13 @@ void giveDialogBorder(QDialog& dialog) {
 void centreOnScreen(QWidget& window) {
   const QScreen* where = window.screen();
   if (where == nullptr) return;
-  window.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.frameGeometry().size(),
-                                  where->availableGeometry())
-                  .topLeft());
+  const QRect area = where->availableGeometry();
+  const QPoint centred =
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.frameGeometry().size(), area)
+          .topLeft();
+  // A window larger than the area keeps its caption and its left edge in it, where it can be
+  // reached and moved.
+  window.move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 QMargins windowFrame(const QWidget& window) {

@@ -29,8 +29,8 @@ QPushButton* addKindButton(QDialogButtonBox* row, const char* name, const QStrin
 // fixed-size dialog (a modal one minimized would leave its owner blocked with nothing in sight).
 void giveDialogBorder(QDialog& dialog);
 
-// Moves a window to the middle of its screen's available area. Called as it is first shown,
-// when its size is known and it is not yet framed.
+// Moves a window to the middle of its screen's available area, never left of or above it.
+// Called as it is first shown, when its size is known and it is not yet framed.
 void centreOnScreen(QWidget& window);
 
 // The window manager's frame round a window: known once the window is framed (on some platforms
