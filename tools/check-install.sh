@@ -277,6 +277,10 @@ fi
 desktop_key() { sed -n "s/^$1=//p" "$desktop" | head -n1; }
 check "Exec=sparvik" test "$(desktop_key Exec)" = sparvik
 check "Icon=$app_id" test "$(desktop_key Icon)" = "$app_id"
+# On X11 a dock or task bar finds the entry of a running window by its WM_CLASS, whose class
+# part Qt takes from the application name ("Sparvik"); the id in the entry's file name is no
+# window class, so without this key the window stands apart from its launcher.
+check "StartupWMClass=Sparvik" test "$(desktop_key StartupWMClass)" = Sparvik
 check "metainfo id $app_id" grep -qF "<id>$app_id</id>" "$metainfo"
 check "metainfo launches $app_id.desktop" \
   grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
