@@ -165,9 +165,11 @@ class HelpWindow : public QWidget {
   }
 
   // Beside the asking window, on the side with more room, as large as fits up to the preferred
-  // size; where neither side has room enough, it covers as little of the asker as it can. The
-  // whole frame stays inside the screen's available area, caption first.
-  void placeBeside(const QWidget& asker) {
+  // size. A modal dialog that leaves room enough on neither side, on a screen wide enough for
+  // both, moves aside first: the help must not hide the buttons the reader is asking about.
+  // Otherwise, where neither side has room enough, it covers as little of the asker as it can.
+  // The whole frame stays inside the screen's available area, caption first.
+  void placeBeside(QWidget& asker) {
     placed_ = true;
     const QScreen* where = asker.screen() != nullptr ? asker.screen() : screen();
     if (where == nullptr) return;
@@ -175,7 +177,16 @@ class HelpWindow : public QWidget {
     const QMargins frame = windowFrame(*this);
     const QSize most = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
     const QSize least = minimumSizeHint().expandedTo(QSize(320, 240)).boundedTo(most);
-    const QRect taken = &asker == this ? QRect() : asker.frameGeometry();
+    QRect taken = &asker == this ? QRect() : asker.frameGeometry();
+    const int leastOuter = least.width() + frame.left() + frame.right();
+    if (!taken.isNull() && &asker == QApplication::activeModalWidget() &&
+        std::max(area.right() - taken.right(), taken.left() - area.left()) < leastOuter &&
+        taken.width() + leastOuter <= area.width()) {
+      const int helpOuter = std::min(kPreferredSize.width() + frame.left() + frame.right(),
+                                     area.width() - taken.width());
+      taken.moveLeft(area.left() + (area.width() - taken.width() - helpOuter) / 2);
+      asker.move(taken.topLeft());  // a window's position is its frame's
+    }
     const int rightRoom = taken.isNull() ? area.width() : area.right() - taken.right();
     const int leftRoom = taken.isNull() ? 0 : taken.left() - area.left();
     const bool right = rightRoom >= leftRoom;

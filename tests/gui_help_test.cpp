@@ -512,6 +512,37 @@ TEST_F(HelpTest, FitsTheScreenBesideTheDialogThatAskedAndStaysPut) {
   }
 }
 
+// A modal dialog in the middle of a screen too narrow for the help on either side of it (the
+// decimal places dialog on 1280 x 800 at scale 1.5) moves aside, so the help covers none of it;
+// a dialog too wide for both on the screen stays where it is.
+TEST_F(HelpTest, ADialogWithoutRoomOnEitherSideMovesAsideForTheHelp) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const int width : {area.width() / 2 - 40, area.width() - 200}) {
+    SCOPED_TRACE(width);
+    if (QWidget* window = helpWindowIfMade()) delete window;  // placed afresh
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.resize(width, 200);
+    dialog.move(area.center() - QPoint(width / 2, 100));
+    dialog.show();
+    const QRect before = dialog.frameGeometry();
+    ASSERT_LT(std::max(area.right() - before.right(), before.left() - area.left()), 320);
+    helpCommand(kHelpContext, 46);
+    QWidget* window = helpWindowIfMade();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(area.contains(window->frameGeometry()));
+    EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+    EXPECT_EQ(dialog.frameGeometry().top(), before.top());  // only sideways
+    if (width + 320 <= area.width()) {
+      EXPECT_FALSE(window->frameGeometry().intersects(dialog.frameGeometry()));
+    } else {
+      EXPECT_EQ(dialog.frameGeometry(), before);
+    }
+    dialog.hide();
+  }
+}
+
 TEST_F(HelpTest, NoOtherLinkIsFollowed) {
   writeFile(pathOf(first) / kFileName, kSmallFile);
   helpCommand(kHelpContext, 42);
