@@ -139,11 +139,15 @@ class HelpWindow : public QWidget {
       showTopic(topic, context.value_or(0));
     }
     QWidget* asker = askingWindow();
-    // First shown, or in the way of the window that asks: beside that window. Otherwise the
-    // help stays where the user put it. Placed before it is made, the position is the frame's.
-    if (!placed_ ||
-        (asker != this && isVisible() && frameGeometry().intersects(asker->frameGeometry())))
+    // First shown, or in the way of the window that asks, open or closed (a closed one opens
+    // again where it was): beside that window. Otherwise the help stays where the user put it.
+    // Placed before it is made, the position is the frame's.
+    if (!placed_ || (asker != this && frameGeometry().intersects(asker->frameGeometry()))) {
+      // A window manager maps a closed window again where it was, whatever it is told before;
+      // made afresh, it takes the place it is given.
+      if (!isVisible() && windowHandle() != nullptr) destroy();
       placeBeside(*asker);
+    }
     keepUsable();
     show();
     raise();

@@ -543,6 +543,32 @@ TEST_F(HelpTest, ADialogWithoutRoomOnEitherSideMovesAsideForTheHelp) {
   }
 }
 
+// Closed and asked for again by a dialog that stands where the help was, the help does not
+// open again over that dialog.
+TEST_F(HelpTest, ClosedItOpensAgainBesideADialogWhereItWas) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QDialog left;
+  left.setWindowModality(Qt::ApplicationModal);
+  left.setGeometry(QRect(area.topLeft() + QPoint(20, 60), QSize(300, 200)));
+  left.show();
+  helpCommand(kHelpContext, 46);
+  QWidget* window = helpWindowIfMade();
+  ASSERT_NE(window, nullptr);
+  window->close();
+  left.hide();
+  QDialog right;
+  right.setWindowModality(Qt::ApplicationModal);
+  right.setGeometry(window->frameGeometry().left() + 20, area.top() + 60, 300, 200);
+  right.show();
+  ASSERT_TRUE(window->frameGeometry().intersects(right.frameGeometry()));
+  helpCommand(kHelpContext, 42);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->frameGeometry().intersects(right.frameGeometry()))
+      << "help at " << window->frameGeometry().x() << ", dialog at " << right.frameGeometry().x();
+  right.hide();
+}
+
 TEST_F(HelpTest, NoOtherLinkIsFollowed) {
   writeFile(pathOf(first) / kFileName, kSmallFile);
   helpCommand(kHelpContext, 42);
