@@ -42,12 +42,26 @@ QColor legibleOn(const QColor& text, const QColor& behind) {
 
 // A bevel's edge as the palette gives it, unless it all but vanishes into the window (a black
 // window has no darker tone, and lightening black leaves it black): then a grey between the
-// window and its text, `share` of the way to the text.
+// window and its text, `share` of the way to the text. Asked at every paint of every panel, for
+// the same few colours: the last answer for each edge (each has its own share) is kept, so a
+// repaint measures no contrast.
 QColor standingOff(const QColor& edge, const QPalette& palette, double share) {
   constexpr double kSeen = 1.3;
+  struct Answer {
+    QRgb edge, window, text;
+    double share;
+    QColor colour;
+  };
+  static Answer answers[2] = {{0, 0, 0, -1, {}}, {0, 0, 0, -1, {}}};
+  Answer& last = answers[share < 0.375 ? 0 : 1];
   const QColor window = palette.color(QPalette::Window);
-  if (contrastRatio(edge, window) >= kSeen) return edge;
-  return mix(window, palette.color(QPalette::WindowText), share);
+  const QColor text = palette.color(QPalette::WindowText);
+  if (last.edge == edge.rgba() && last.window == window.rgba() && last.text == text.rgba() &&
+      last.share == share)
+    return last.colour;
+  const QColor colour = contrastRatio(edge, window) >= kSeen ? edge : mix(window, text, share);
+  last = {edge.rgba(), window.rgba(), text.rgba(), share, colour};
+  return colour;
 }
 
 }  // namespace
