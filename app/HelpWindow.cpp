@@ -178,7 +178,11 @@ class HelpWindow : public QWidget {
     const QScreen* where = asker.screen() != nullptr ? asker.screen() : screen();
     if (where == nullptr) return;
     const QRect area = where->availableGeometry();
-    const QMargins frame = windowFrame(*this);
+    // Not framed yet, the help is framed as the window that asks is: one window manager frames
+    // both, and the style's guess is wider than most frames.
+    const QWindow* own = windowHandle();
+    const bool framed = own != nullptr && !own->frameMargins().isNull();
+    const QMargins frame = windowFrame(framed || &asker == this ? *this : asker);
     const QSize most = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
     const QSize least = minimumSizeHint().expandedTo(QSize(320, 240)).boundedTo(most);
     QRect taken = &asker == this ? QRect() : asker.frameGeometry();

@@ -518,7 +518,13 @@ TEST_F(HelpTest, FitsTheScreenBesideTheDialogThatAskedAndStaysPut) {
 TEST_F(HelpTest, ADialogWithoutRoomOnEitherSideMovesAsideForTheHelp) {
   writeFile(pathOf(first) / kFileName, kSmallFile);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  for (const int width : {area.width() / 2 - 40, area.width() - 200}) {
+  // The last width leaves the help its least width and a frame like the dialog's.
+  QDialog framed;
+  framed.show();
+  const int frameWidth = framed.frameGeometry().width() - framed.width();
+  framed.hide();
+  for (const int width :
+       {area.width() / 2 - 40, area.width() - 200, area.width() - 320 - 2 * frameWidth}) {
     SCOPED_TRACE(width);
     if (QWidget* window = helpWindowIfMade()) delete window;  // placed afresh
     QDialog dialog;
