@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -178,11 +179,7 @@ class HelpWindow : public QWidget {
     const QScreen* where = asker.screen() != nullptr ? asker.screen() : screen();
     if (where == nullptr) return;
     const QRect area = where->availableGeometry();
-    // Not framed yet, the help is framed as the window that asks is: one window manager frames
-    // both, and the style's guess is wider than most frames.
-    const QWindow* own = windowHandle();
-    const bool framed = own != nullptr && !own->frameMargins().isNull();
-    const QMargins frame = windowFrame(framed || &asker == this ? *this : asker);
+    const QMargins frame = expectedFrame();
     const QSize most = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
     const QSize least = minimumSizeHint().expandedTo(QSize(320, 240)).boundedTo(most);
     QRect taken = &asker == this ? QRect() : asker.frameGeometry();
@@ -216,6 +213,22 @@ class HelpWindow : public QWidget {
       handle->setFramePosition(corner);  // not shown: the window manager frames it there
     else
       move(corner);  // not made yet: a position given now is the frame's
+  }
+
+  // Not framed yet, the help is framed as the program's main window is: one window manager
+  // frames both alike (dialogs often with a smaller caption), and the style's guess is wider
+  // than most frames.
+  QMargins expectedFrame() const {
+    const auto framed = [](const QWidget& window) {
+      const QWindow* handle = window.windowHandle();
+      return handle != nullptr && !handle->frameMargins().isNull();
+    };
+    if (framed(*this)) return windowFrame(*this);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+      if (top != this && top->isVisible() && qobject_cast<const QDialog*>(top) == nullptr &&
+          framed(*top))
+        return windowFrame(*top);
+    return windowFrame(*this);
   }
 
   // A modal dialog blocks every window but those it owns, and a dialog's Help button is the

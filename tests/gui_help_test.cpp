@@ -518,11 +518,11 @@ TEST_F(HelpTest, FitsTheScreenBesideTheDialogThatAskedAndStaysPut) {
 TEST_F(HelpTest, ADialogWithoutRoomOnEitherSideMovesAsideForTheHelp) {
   writeFile(pathOf(first) / kFileName, kSmallFile);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  // The last width leaves the help its least width and a frame like the dialog's.
-  QDialog framed;
-  framed.show();
-  const int frameWidth = framed.frameGeometry().width() - framed.width();
-  framed.hide();
+  // The last width leaves the help its least width and a frame like the main window's.
+  QWidget main;
+  main.setGeometry(QRect(area.topLeft() + QPoint(0, 300), QSize(200, 100)));
+  main.show();
+  const int frameWidth = main.frameGeometry().width() - main.width();
   for (const int width :
        {area.width() / 2 - 40, area.width() - 200, area.width() - 320 - 2 * frameWidth}) {
     SCOPED_TRACE(width);
