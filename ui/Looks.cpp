@@ -22,8 +22,6 @@ double luminance(const QColor& colour) {
   return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-// `text` mixed towards white (on a dark background) or black until it is legible on `behind`:
-// the colour keeps its hue as far as legibility allows.
 // `from` with `share` (0 to 1) of `towards` mixed in.
 QColor mix(const QColor& from, const QColor& towards, double share) {
   return QColor::fromRgbF(
@@ -32,6 +30,8 @@ QColor mix(const QColor& from, const QColor& towards, double share) {
       static_cast<float>(from.blueF() + (towards.blueF() - from.blueF()) * share));
 }
 
+// `text` mixed towards white (on a dark background) or black until it is legible on `behind`:
+// the colour keeps its hue as far as legibility allows.
 QColor legibleOn(const QColor& text, const QColor& behind) {
   const QColor towards = luminance(behind) < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
   QColor mixed = text;
