@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <map>
+#include <vector>
 
 #include "app/Panels.h"
 #include "dark_palette.h"
@@ -425,6 +426,37 @@ TEST_F(WindowPalette, HighContrastPalettesKeepTheBevels) {
         << what << ": raised";
     window.reset();
   }
+}
+
+// An edge keeps the palette's own tone exactly where that tone stands off the window (1.3:1), so
+// the quick answer for plain palettes never differs from the measured one: greys and bright
+// colours either side of the line, on light windows.
+TEST_F(WindowPalette, AnEdgeKeepsThePalettesToneExactlyWhereItStandsOff) {
+  QWidget widget;
+  const QColor windows[] = {QColor(0xefefef), QColor(Qt::white), QColor(Qt::yellow),
+                            QColor(0xa0c0ff), QColor(0x909090)};
+  std::vector<QColor> tones;
+  for (int grey = 0; grey <= 255; grey += 3) tones.emplace_back(grey, grey, grey);
+  for (QColor bright : {QColor(Qt::yellow), QColor(Qt::cyan), QColor(Qt::green), QColor(0xffd0d0),
+                        QColor(0xd0d0ff), QColor(Qt::blue), QColor(Qt::red)})
+    tones.push_back(bright);
+  int kept = 0;
+  int replaced = 0;
+  for (const QColor& window : windows)
+    for (const QColor& tone : tones) {
+      QPalette palette(window);
+      palette.setColor(QPalette::Window, window);
+      palette.setColor(QPalette::WindowText, Qt::black);
+      palette.setColor(QPalette::Dark, tone);
+      QApplication::setPalette(palette);
+      const bool standsOff = contrastRatio(tone, window) >= 1.3;
+      EXPECT_EQ(bevelShadow(widget) == tone, standsOff)
+          << tone.name().toStdString() << " on " << window.name().toStdString();
+      (standsOff ? kept : replaced) += 1;
+    }
+  // Both sides of the line were tried.
+  EXPECT_GT(kept, 50);
+  EXPECT_GT(replaced, 50);
 }
 
 }  // namespace
