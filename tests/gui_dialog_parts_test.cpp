@@ -17,6 +17,7 @@
 #include "gui_window_fixture.h"
 #include "printing/Prntunit.h"
 #include "settings/Decplace.h"
+#include "ui/Modal.h"
 
 namespace sparvik::dialog_parts_test {
 namespace {
@@ -94,17 +95,21 @@ TEST_F(DialogParts, ButtonsKeepTheFormsOrderOnEveryDesktop) {
 // fixed-size, usually modal, dialog; no "What's this" button either.
 TEST_F(DialogParts, EveryDialogHasADialogBorder) {
   TReflect& reflect = open();
-  for (const Dialog& each : kDialogs) {
-    const Qt::WindowFlags flags = each.get(reflect).windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << each.name;
-    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << each.name;
-    EXPECT_TRUE(flags & Qt::WindowTitleHint) << each.name;
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << each.name;
+  auto expectDialogBorder = [](const QDialog& dialog, const char* name) {
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << name;
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowTitleHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << name;
     for (const Qt::WindowType unwanted :
          {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
           Qt::WindowContextHelpButtonHint})
-      EXPECT_FALSE(flags & unwanted) << each.name << " " << unwanted;
-  }
+      EXPECT_FALSE(flags & unwanted) << name << " " << unwanted;
+  };
+  for (const Dialog& each : kDialogs) expectDialogBorder(each.get(reflect), each.name);
+  // The print font dialog is made when asked for; it keeps a frame the user can resize.
+  FontColourDialog fonts(&reflect, FontChoice{});
+  expectDialogBorder(fonts, "Font");
 }
 
 // Within a pixel: an odd difference of sizes cannot be halved exactly.

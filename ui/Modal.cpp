@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "ui/DialogParts.h"
+
 namespace sparvik {
 
 int ModalSeam::execDialog(QDialog& dialog) { return dialog.exec(); }
@@ -95,6 +97,8 @@ FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
     : QDialog(parent), initial_(initial) {
   setObjectName(QStringLiteral("fontDialog"));
   setWindowTitle(QStringLiteral("Font"));
+  // Modal, minimized it would leave the main window blocked with nothing in sight.
+  giveDialogBorder(*this);
   // Qt's own font dialog, embedded: its lists, sizes and effects (underline, strike-out).
   fonts = new EmbeddedFontDialog(this);
   fonts->setWindowFlags(Qt::Widget);
