@@ -4,6 +4,7 @@
 #include "app/Reflmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLayout>
@@ -47,6 +48,37 @@ QSize roomWithin(const QRect& area, const QMargins& frame) {
   return area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
 }
 
+// The least scroll that shows `control` whole, or its top left corner where it is larger than
+// the view.
+void showWhole(QScrollArea& area, const QWidget& control) {
+  const QRect place(control.mapTo(area.widget(), QPoint(0, 0)), control.size());
+  const QSize view = area.viewport()->size();
+  const auto bring = [](QScrollBar* bar, int start, int length, int shown) {
+    if (length > shown || start < bar->value())
+      bar->setValue(start);
+    else if (start + length > bar->value() + shown)
+      bar->setValue(start + length - shown);
+  };
+  bring(area.horizontalScrollBar(), place.left(), place.width(), view.width());
+  bring(area.verticalScrollBar(), place.top(), place.height(), view.height());
+}
+
+// The pages' scroll area. Qt's brings an edit reached by Tab into view only as far as its text
+// cursor, leaving the rest of the field, selected to be typed over, out of sight.
+class PageScroller : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool focusNextPrevChild(bool next) override {
+    if (!QScrollArea::focusNextPrevChild(next)) return false;
+    const QWidget* now = QApplication::focusWidget();
+    if (now != nullptr && widget() != nullptr && widget()->isAncestorOf(now))
+      showWhole(*this, *now);
+    return true;
+  }
+};
+
 }  // namespace
 
 TReflect::TReflect() {
@@ -70,7 +102,7 @@ TReflect::TReflect() {
   TabbedNotebook1->setCurrentIndex(1);
   // On a screen too small for the pages (a netbook, a large scale factor) the notebook scrolls
   // instead of pushing the window past the screen's edges.
-  pageScroller_ = new QScrollArea(this);
+  pageScroller_ = new PageScroller(this);
   pageScroller_->setObjectName(QStringLiteral("PageScroller"));
   pageScroller_->setFrameShape(QFrame::NoFrame);
   pageScroller_->setWidgetResizable(true);
@@ -260,18 +292,8 @@ QWidget* TReflect::focusFirstInput() {
 void TReflect::showFromItsStart(QWidget* control) {
   // A page turned keeps the view where the last page had it, and Qt's scroll area centres a
   // control wider than the view (the constants list on a small screen), leaving the first
-  // letters of its lines out of sight. So: the least scroll that shows the control whole, or its
-  // top left corner where it is larger than the view.
-  const QRect place(control->mapTo(pageScroller_->widget(), QPoint(0, 0)), control->size());
-  const QSize view = pageScroller_->viewport()->size();
-  const auto bring = [](QScrollBar* bar, int start, int length, int shown) {
-    if (length > shown || start < bar->value())
-      bar->setValue(start);
-    else if (start + length > bar->value() + shown)
-      bar->setValue(start + length - shown);
-  };
-  bring(pageScroller_->horizontalScrollBar(), place.left(), place.width(), view.width());
-  bring(pageScroller_->verticalScrollBar(), place.top(), place.height(), view.height());
+  // letters of its lines out of sight.
+  showWhole(*pageScroller_, *control);
 }
 
 int TReflect::PageIndex() const { return TabbedNotebook1->currentIndex(); }

@@ -170,6 +170,43 @@ TEST_F(WindowKeyboard, TurningAPageShowsItsFirstInputFromItsLeftEdge) {
   }
 }
 
+// On a window too small for a page, Tab and Shift+Tab bring the whole control they reach into
+// view, not only its text cursor: an edit's text is selected as Tab enters it, and the user is to
+// read it before typing over it.
+TEST_F(WindowKeyboard, TabShowsTheWholeControlItReaches) {
+  TReflect& reflect = openShown();
+  reflect.resize(360, 260);
+  QCoreApplication::processEvents();
+  auto* area = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(area, nullptr);
+  ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+  int checked = 0;
+  for (int page = 0; page < 3; ++page) {
+    reflect.setPageIndex(page);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      for (int press = 0; press < 8; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        if (!area->widget()->isAncestorOf(now) || qobject_cast<QTabBar*>(now) != nullptr) continue;
+        const QRect shown(now->mapTo(area->viewport(), QPoint(0, 0)), now->size());
+        const std::string where = now->objectName().toStdString() + " on page " +
+                                  std::to_string(page) + " after key " + std::to_string(key);
+        if (now->width() <= area->viewport()->width()) {
+          EXPECT_GE(shown.left(), 0) << where;
+          EXPECT_LE(shown.right(), area->viewport()->width() - 1) << where;
+        }
+        if (now->height() <= area->viewport()->height()) {
+          EXPECT_GE(shown.top(), 0) << where;
+          EXPECT_LE(shown.bottom(), area->viewport()->height() - 1) << where;
+        }
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 20);
+}
+
 // The enter event is the focus coming from another control; the window getting the focus back
 // from a dialog, a message box or a menu is none, or a faulting text would report forever.
 TEST_F(WindowKeyboard, EnteringTheInputFromAnotherControlComputesAndReturnDoesNot) {
