@@ -334,7 +334,19 @@ void ExitEdit::pasteCleaned(QClipboard::Mode mode) {
   QString text = QGuiApplication::clipboard()->text(mode);
   int end = static_cast<int>(text.size());
   cleanInserted(text, end);
+  // Qt's edit closes an undo step where its cursor moves, and its own paste is a step of its own:
+  // this one is too, apart from what was typed before it and what is typed after it.
+  closeUndoStep();
   insert(text);
+  closeUndoStep();
+}
+
+void ExitEdit::closeUndoStep() {
+  // A selection is replaced as a step of its own anyway, and moving the cursor would drop it.
+  if (hasSelectedText() || text().isEmpty()) return;
+  const int at = cursorPosition();
+  setCursorPosition(at > 0 ? at - 1 : at + 1);
+  setCursorPosition(at);
 }
 
 DropDownList::DropDownList(QWidget* parent, const char* name, const QString& accessibleName)

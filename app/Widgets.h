@@ -109,6 +109,8 @@ class ExitEdit : public QLineEdit {
   // Puts the clipboard's text in as typing would, cleaned first: the edit's validator cleans too,
   // but a text it has to change loses the edit's undo history.
   void pasteCleaned(QClipboard::Mode mode);
+  // Ends the undo step in progress, so that the next change is undone on its own.
+  void closeUndoStep();
 };
 
 // A drop-down list (the user picks, never types) that tells when the user leaves it.

@@ -360,6 +360,25 @@ TEST_F(WindowKeyboard, APasteIsUndoneAndRedoneLikeTyping) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
+// A paste is a step of its own, as in every edit: Ctrl+Z after it takes back the paste, not what
+// was typed before it as well.
+TEST_F(WindowKeyboard, APasteAfterTypingIsUndoneOnItsOwn) {
+  openShown();
+  QLineEdit* edit = findEdit("InputNum");
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->clear();
+  QTest::keyClicks(edit, "12");
+  QGuiApplication::clipboard()->setText(QStringLiteral("34\n"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(edit->text().toStdString(), "1234");
+  QTest::keyClicks(edit, "5");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text().toStdString(), "1234");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text().toStdString(), "12");
+  EXPECT_TRUE(modal.errors.empty());
+}
+
 // Right-clicks the widget and, in the menu that pops up, triggers Copy if it is enabled; closes
 // the menu either way. Whether Copy was there to take.
 bool copyFromContextMenu(QWidget& widget) {
