@@ -379,6 +379,24 @@ TEST_F(WindowKeyboard, APasteAfterTypingIsUndoneOnItsOwn) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
+// The cleaned paste goes in as typing does: no longer than the edit holds, control characters
+// dropped before the length is counted.
+TEST_F(WindowKeyboard, APasteKeepsToTheEditsLength) {
+  openShown();
+  QLineEdit* edit = findEdit("InputNum");
+  edit->setFocus(Qt::OtherFocusReason);
+  for (const QString& clipboard :
+       {QString(300, QLatin1Char('1')), QString(200, QLatin1Char('\f')) + QString(300, '1')}) {
+    edit->setText(QStringLiteral("2"));
+    edit->end(false);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("2") + QString(254, QLatin1Char('1')));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text().size(), 255);
+  }
+}
+
 // Right-clicks the widget and, in the menu that pops up, triggers Copy if it is enabled; closes
 // the menu either way. Whether Copy was there to take.
 bool copyFromContextMenu(QWidget& widget) {
