@@ -376,6 +376,16 @@ TEST_F(WindowKeyboard, APasteAfterTypingIsUndoneOnItsOwn) {
   EXPECT_EQ(edit->text().toStdString(), "1234");
   QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(edit->text().toStdString(), "12");
+  // Over a selection made as the user makes one.
+  QTest::keyClicks(edit, "6");
+  QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(edit->text().toStdString(), "1234");
+  QTest::keyClicks(edit, "5");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text().toStdString(), "1234");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text().toStdString(), "126");
   EXPECT_TRUE(modal.errors.empty());
 }
 
