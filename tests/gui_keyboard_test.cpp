@@ -361,7 +361,8 @@ TEST_F(WindowKeyboard, APasteIsUndoneAndRedoneLikeTyping) {
 }
 
 // A paste is a step of its own, as in every edit: Ctrl+Z after it takes back the paste, not what
-// was typed before it as well.
+// was typed before it as well, and what is typed after it is undone first. Pasted at the cursor,
+// and over a selection made as the user makes one.
 TEST_F(WindowKeyboard, APasteAfterTypingIsUndoneOnItsOwn) {
   openShown();
   QLineEdit* edit = findEdit("InputNum");
@@ -369,23 +370,22 @@ TEST_F(WindowKeyboard, APasteAfterTypingIsUndoneOnItsOwn) {
   edit->clear();
   QTest::keyClicks(edit, "12");
   QGuiApplication::clipboard()->setText(QStringLiteral("34\n"));
-  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(edit->text().toStdString(), "1234");
-  QTest::keyClicks(edit, "5");
-  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(edit->text().toStdString(), "1234");
-  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(edit->text().toStdString(), "12");
-  // Over a selection made as the user makes one.
-  QTest::keyClicks(edit, "6");
-  QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
-  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(edit->text().toStdString(), "1234");
-  QTest::keyClicks(edit, "5");
-  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(edit->text().toStdString(), "1234");
-  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(edit->text().toStdString(), "126");
+  for (const bool overSelection : {false, true}) {
+    SCOPED_TRACE(overSelection ? "over a selection" : "at the cursor");
+    const std::string before = overSelection ? "126" : "12";
+    if (overSelection) {
+      QTest::keyClicks(edit, "6");
+      QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    }
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(edit->text().toStdString(), "1234");
+    QTest::keyClicks(edit, "5");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text().toStdString(), "1234");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text().toStdString(), before);
+    edit->setText(QStringLiteral("12"));
+  }
   EXPECT_TRUE(modal.errors.empty());
 }
 
