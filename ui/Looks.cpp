@@ -14,39 +14,33 @@ namespace {
 // The palette the widget would have without the colours the pages set on it.
 QPalette inherited(const QWidget& widget) { return QApplication::palette(&widget); }
 
-double luminance(const QColor& colour) {
-  auto linear = [](double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+// A colour's relative luminance, with `curve` for the power part of the channels' transfer
+// curve (y^2.4); near black the curve is straight.
+template <typename Curve>
+double luminanceWith(const QColor& colour, Curve curve) {
+  auto linear = [&curve](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : curve((channel + 0.055) / 1.055);
   };
   const QColor rgb = colour.toRgb();
   return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-// Whether two colours' contrast is at least `ratio`, where that is plain without computing it: the
-// curve's power part y^2.4 lies between y^3 and y^2 (y is at most 1), which bounds each
-// luminance. Nothing more is needed for the usual palettes, and std::pow is not called: its code
-// and tables, first paged in at the window's first paint, made the program 0.2 MB larger.
+double luminance(const QColor& colour) {
+  return luminanceWith(colour, [](double y) { return std::pow(y, 2.4); });
+}
+
+// Whether two colours' contrast is at least `ratio`, where that is plain without computing it:
+// y^2.4 lies between y^3 and y^2 (y is at most 1), which bounds each luminance. Nothing more is
+// needed for the usual palettes, and std::pow is not called: its code and tables, first paged in
+// at the window's first paint, made the program 0.2 MB larger.
 bool plainlyContrasting(const QColor& a, const QColor& b, double ratio) {
-  struct Range {
-    double least = 0, most = 0;
+  const auto least = [](const QColor& colour) {
+    return luminanceWith(colour, [](double y) { return y * y * y; });
   };
-  auto range = [](const QColor& colour) {
-    const QColor rgb = colour.toRgb();
-    Range sum;
-    for (const auto& [channel, weight] : {std::pair{double(rgb.redF()), 0.2126},
-                                          {double(rgb.greenF()), 0.7152},
-                                          {double(rgb.blueF()), 0.0722}}) {
-      const double y = (channel + 0.055) / 1.055;
-      const bool straight = channel <= 0.04045;
-      sum.least += weight * (straight ? channel / 12.92 : y * y * y);
-      sum.most += weight * (straight ? channel / 12.92 : y * y);
-    }
-    return sum;
+  const auto most = [](const QColor& colour) {
+    return luminanceWith(colour, [](double y) { return y * y; });
   };
-  const Range first = range(a);
-  const Range second = range(b);
-  return first.least + 0.05 >= ratio * (second.most + 0.05) ||
-         second.least + 0.05 >= ratio * (first.most + 0.05);
+  return least(a) + 0.05 >= ratio * (most(b) + 0.05) || least(b) + 0.05 >= ratio * (most(a) + 0.05);
 }
 
 // `from` with `share` (0 to 1) of `towards` mixed in.
