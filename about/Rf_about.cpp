@@ -45,7 +45,7 @@ void fitPanelToScreen(QDialog& box, QFrame& panel) {
   const QScreen* where = box.screen();
   if (where == nullptr) return;
   box.layout()->activate();
-  const QSize room = where->availableGeometry().marginsRemoved(windowFrame(box)).size();
+  const QSize room = roomWithin(where->availableGeometry(), windowFrame(box));
   const QSize around = box.sizeHint() - kPanelSize;  // the margins and the button row
   const QRect used = panel.childrenRect();
   const QSize least(used.right() + 1 + kPicturePlace.left(),

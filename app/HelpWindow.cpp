@@ -180,7 +180,7 @@ class HelpWindow : public QWidget {
     if (where == nullptr) return;
     const QRect area = where->availableGeometry();
     const QMargins frame = expectedFrame();
-    const QSize most = area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+    const QSize most = roomWithin(area, frame);
     const QSize least = minimumSizeHint().expandedTo(QSize(320, 240)).boundedTo(most);
     QRect taken = &asker == this ? QRect() : asker.frameGeometry();
     const int leastOuter = least.width() + frame.left() + frame.right();

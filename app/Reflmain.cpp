@@ -43,11 +43,6 @@ namespace {
 constexpr int kStartWidth = 641;
 constexpr int kStartHeight = 334;
 
-// The most the window's inside may take of the screen's available area, its frame around it.
-QSize roomWithin(const QRect& area, const QMargins& frame) {
-  return area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
-}
-
 // The least scroll that shows `control` whole, or its top left corner where it is larger than
 // the view.
 void showWhole(QScrollArea& area, const QWidget& control) {

@@ -51,6 +51,10 @@ void centreOnScreen(QWidget& window) {
   window.move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
+QSize roomWithin(const QRect& area, const QMargins& frame) {
+  return area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+}
+
 QMargins windowFrame(const QWidget& window) {
   if (const QWindow* handle = window.windowHandle()) {
     const QMargins framed = handle->frameMargins();

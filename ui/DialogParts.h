@@ -8,6 +8,8 @@ class QDialog;
 class QDialogButtonBox;
 class QMargins;
 class QPushButton;
+class QRect;
+class QSize;
 class QString;
 class QWidget;
 
@@ -37,5 +39,9 @@ void centreOnScreen(QWidget& window);
 // as soon as it is made); before that, the style's title bar and a border stand in for it, so a
 // window placed before it shows leaves room for its frame and its caption.
 QMargins windowFrame(const QWidget& window);
+
+// The most a window's inside may take of a screen's available area, its frame around it; never
+// empty.
+QSize roomWithin(const QRect& area, const QMargins& frame);
 
 }  // namespace sparvik
