@@ -16,7 +16,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <algorithm>
 
 #include "about/Rf_about.h"
 #include "app/ConstantsView.h"
@@ -140,8 +139,7 @@ void TReflect::placeOnScreen() {
   const QSize inner = naturalSize().boundedTo(roomWithin(area, frame));
   const QSize outer = inner.grownBy(frame);
   // Centred, and never above or left of the area: the menu and the first input stay in reach.
-  const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-                      area.top() + std::max(0, (area.height() - outer.height()) / 2));
+  const QPoint corner = centredIn(area, outer);
   setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), inner));
   placedSize_ = inner;
 }

@@ -42,13 +42,12 @@ void giveDialogBorder(QDialog& dialog) {
 void centreOnScreen(QWidget& window) {
   const QScreen* where = window.screen();
   if (where == nullptr) return;
-  const QRect area = where->availableGeometry();
-  const QPoint centred =
-      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.frameGeometry().size(), area)
-          .topLeft();
-  // A window larger than the area keeps its caption and its left edge in it, where it can be
-  // reached and moved.
-  window.move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
+  window.move(centredIn(where->availableGeometry(), window.frameGeometry().size()));
+}
+
+QPoint centredIn(const QRect& area, const QSize& outer) {
+  return {area.left() + std::max(0, (area.width() - outer.width()) / 2),
+          area.top() + std::max(0, (area.height() - outer.height()) / 2)};
 }
 
 QSize roomWithin(const QRect& area, const QMargins& frame) {

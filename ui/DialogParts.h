@@ -7,6 +7,7 @@
 class QDialog;
 class QDialogButtonBox;
 class QMargins;
+class QPoint;
 class QPushButton;
 class QRect;
 class QSize;
@@ -39,6 +40,11 @@ void centreOnScreen(QWidget& window);
 // as soon as it is made); before that, the style's title bar and a border stand in for it, so a
 // window placed before it shows leaves room for its frame and its caption.
 QMargins windowFrame(const QWidget& window);
+
+// The top left corner of a frame of size `outer` centred in `area`, never left of or above it:
+// a window larger than the area keeps its caption and its left edge in it, where it can be
+// reached and moved.
+QPoint centredIn(const QRect& area, const QSize& outer);
 
 // The most a window's inside may take of a screen's available area, its frame around it; never
 // empty.
