@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPicture>
@@ -266,6 +268,15 @@ ErrorPanelLabel* addTitleRow(QGridLayout* grid, int columns, const char* panelNa
   return panel;
 }
 
+namespace {
+// A pasted or dropped text as it goes in: cleaned on its own, the cursor just after it.
+QString cleanedInsertion(QString text) {
+  int end = static_cast<int>(text.size());
+  cleanInserted(text, end);
+  return text;
+}
+}  // namespace
+
 ExitEdit::ExitEdit(QWidget* parent, const char* name, const QString& accessibleName)
     : QLineEdit(parent) {
   setObjectName(QLatin1String(name));
@@ -329,11 +340,36 @@ void ExitEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
 }
 
+void ExitEdit::dropEvent(QDropEvent* event) {
+  const QMimeData* dropped = event->mimeData();
+  if (isReadOnly() || dropped == nullptr || !dropped->hasText()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  // A drop is put in as a paste is: cleaned before it goes in, a step of its own in the undo.
+  const QString given = dropped->text();
+  const QString text = cleanedInsertion(given);
+  closeUndoStep();
+  if (text == given) {
+    QLineEdit::dropEvent(event);
+  } else {
+    QMimeData cleaned;
+    cleaned.setText(text);
+    QDropEvent drop(event->position(), event->possibleActions(), &cleaned, event->buttons(),
+                    event->modifiers(), event->type());
+    drop.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&drop);
+    if (drop.isAccepted())
+      event->acceptProposedAction();
+    else
+      event->ignore();
+  }
+  closeUndoStep();
+}
+
 void ExitEdit::pasteCleaned(QClipboard::Mode mode) {
   if (isReadOnly()) return;
-  QString text = QGuiApplication::clipboard()->text(mode);
-  int end = static_cast<int>(text.size());
-  cleanInserted(text, end);
+  const QString text = cleanedInsertion(QGuiApplication::clipboard()->text(mode));
   // Qt's edit closes an undo step where its cursor moves, and its own paste is a step of its own:
   // this one is too, apart from what was typed before it and what is typed after it.
   closeUndoStep();

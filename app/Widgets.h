@@ -17,6 +17,7 @@ class QFocusEvent;
 class QGridLayout;
 class QKeyEvent;
 class QContextMenuEvent;
+class QDropEvent;
 class QMouseEvent;
 
 namespace sparvik {
@@ -104,6 +105,7 @@ class ExitEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Puts the clipboard's text in as typing would, cleaned first: the edit's validator cleans too,

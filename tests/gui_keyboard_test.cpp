@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -405,6 +407,48 @@ TEST_F(WindowKeyboard, APasteKeepsToTheEditsLength) {
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->text().size(), 255);
   }
+}
+
+// Drops a text at the end of an edit, as a drag from another program does: over it, then let go.
+void dropAtTheEnd(QLineEdit& edit, const QString& text) {
+  QMimeData dragged;
+  dragged.setText(text);
+  const QPointF at(edit.width() - 4, edit.height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &enter);
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &move);
+  QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+}
+
+// A drop goes in as a paste does: cleaned, and a step of its own in the undo, apart from the
+// typing before and after it.
+TEST_F(WindowKeyboard, ADropIsCleanedAndUndoneOnItsOwn) {
+  openShown();
+  for (const QString& dropped : {QStringLiteral("34\n"), QStringLiteral("34\r\n"),
+                                 QStringLiteral("\f3\x1b"
+                                                "4"),
+                                 QStringLiteral("34")})
+    for (const char* name : {"InputNum", "Mis1Input", "LogLinInput"}) {
+      SCOPED_TRACE(name);
+      SCOPED_TRACE(dropped.toStdString());
+      QLineEdit* edit = findEdit(name);
+      edit->setFocus(Qt::OtherFocusReason);
+      edit->clear();
+      QTest::keyClicks(edit, "12");
+      dropAtTheEnd(*edit, dropped);
+      ASSERT_EQ(edit->text().toStdString(), "1234");
+      QTest::keyClicks(edit, "5");
+      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(edit->text().toStdString(), "1234");
+      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(edit->text().toStdString(), "12");
+      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_EQ(edit->text().toStdString(), "1234");
+    }
 }
 
 // Right-clicks the widget and, in the menu that pops up, triggers Copy if it is enabled; closes
