@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
@@ -329,15 +330,24 @@ void ExitEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ExitEdit::mouseReleaseEvent(QMouseEvent* event) {
-  // The middle button pastes the selection on X11, as QLineEdit does.
-  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
-      QGuiApplication::clipboard()->supportsSelection()) {
-    deselect();
-    pasteCleaned(QClipboard::Selection);
-    event->accept();
+  // The middle button pastes the selection on X11, as QLineEdit does; the rest of QLineEdit's
+  // handling of the release (the input method's click, the software keyboard) still runs, on
+  // the release without its button, so that it pastes nothing itself.
+  if (event->button() != Qt::MiddleButton || isReadOnly() ||
+      !QGuiApplication::clipboard()->supportsSelection()) {
+    QLineEdit::mouseReleaseEvent(event);
     return;
   }
-  QLineEdit::mouseReleaseEvent(event);
+  QMouseEvent released(event->type(), event->position(), event->scenePosition(),
+                       event->globalPosition(), Qt::NoButton, event->buttons(), event->modifiers(),
+                       event->pointingDevice());
+  QLineEdit::mouseReleaseEvent(&released);
+  // A click in the text being composed belongs to the input method, and pastes nothing.
+  if (!inComposition(event->position().toPoint())) {
+    deselect();
+    pasteCleaned(QClipboard::Selection);
+  }
+  event->accept();
 }
 
 void ExitEdit::dropEvent(QDropEvent* event) {
@@ -365,6 +375,18 @@ void ExitEdit::dropEvent(QDropEvent* event) {
       event->ignore();
   }
   closeUndoStep();
+}
+
+void ExitEdit::inputMethodEvent(QInputMethodEvent* event) {
+  QLineEdit::inputMethodEvent(event);
+  composing_ = static_cast<int>(event->preeditString().size());
+}
+
+bool ExitEdit::inComposition(const QPoint& at) {
+  if (composing_ == 0) return false;
+  // Measured as QLineEdit measures it: from the cursor, where the composed text stands.
+  const int into = cursorPositionAt(at) - cursorPosition();
+  return into >= 0 && into <= composing_;
 }
 
 void ExitEdit::pasteCleaned(QClipboard::Mode mode) {

@@ -18,6 +18,7 @@ class QGridLayout;
 class QKeyEvent;
 class QContextMenuEvent;
 class QDropEvent;
+class QInputMethodEvent;
 class QMouseEvent;
 
 namespace sparvik {
@@ -106,6 +107,7 @@ class ExitEdit : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   // Puts the clipboard's text in as typing would, cleaned first: the edit's validator cleans too,
@@ -113,6 +115,9 @@ class ExitEdit : public QLineEdit {
   void pasteCleaned(QClipboard::Mode mode);
   // Ends the undo step in progress, so that the next change is undone on its own.
   void closeUndoStep();
+  // A click at `at` lands in the text an input method is composing, which the method takes.
+  bool inComposition(const QPoint& at);
+  int composing_ = 0;  // the length of the text an input method is composing
 };
 
 // A drop-down list (the user picks, never types) that tells when the user leaves it.

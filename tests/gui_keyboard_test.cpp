@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
@@ -449,6 +450,39 @@ TEST_F(WindowKeyboard, ADropIsCleanedAndUndoneOnItsOwn) {
       QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
       EXPECT_EQ(edit->text().toStdString(), "1234");
     }
+}
+
+// The middle button pastes the X selection, cleaned and undone on its own; a middle click in the
+// text an input method is composing is the method's, as in any edit, and pastes nothing.
+TEST_F(WindowKeyboard, TheMiddleButtonPastesTheSelectionButNotIntoAComposition) {
+  // Shown, not waited on to be active: an X server without a window manager activates nothing.
+  open().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) GTEST_SKIP() << "this platform has no X selection";
+  QLineEdit* edit = findEdit("InputNum");
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->clear();
+  QTest::keyClicks(edit, "12");
+  clipboard->setText(QStringLiteral("34\n"), QClipboard::Selection);
+  const QPoint end(edit->width() - 4, edit->height() / 2);
+  QTest::mouseClick(edit, Qt::MiddleButton, {}, end);
+  ASSERT_EQ(edit->text().toStdString(), "1234");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text().toStdString(), "12");
+
+  QInputMethodEvent composing(QStringLiteral("7"), {});
+  QApplication::sendEvent(edit, &composing);
+  // Past the typed text is the composed one, where the cursor stands.
+  QTest::mouseClick(edit, Qt::MiddleButton, {}, end);
+  EXPECT_EQ(edit->text().toStdString(), "12");
+  QInputMethodEvent committed(QString(), {});
+  committed.setCommitString(QStringLiteral("7"));
+  QApplication::sendEvent(edit, &committed);
+  EXPECT_EQ(edit->text().toStdString(), "127");
+  // Composed and put in, the text pastes again where the middle button is let go.
+  QTest::mouseClick(edit, Qt::MiddleButton, {}, end);
+  EXPECT_EQ(edit->text().toStdString(), "12734");
 }
 
 // Right-clicks the widget and, in the menu that pops up, triggers Copy if it is enabled; closes
