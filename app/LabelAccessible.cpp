@@ -2,9 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
 
+#include "app/Panels.h"
 #include "app/Widgets.h"
 
 namespace sparvik {
@@ -72,10 +74,86 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   QString shown() const { return label()->text(); }
 };
 
+// A result panel: its text is read, selected and copied as in Qt's line edit interface, but it
+// is read-only, not editable, and offers no editing.
+class ResultAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit ResultAccessible(QLineEdit* panel)
+      : QAccessibleWidget(panel, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return panel()->text();
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State now = QAccessibleWidget::state();
+    now.readOnly = true;
+    now.editable = false;
+    now.selectableText = true;
+    return now;
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !panel()->hasSelectedText()) return;
+    *start = panel()->selectionStart();
+    *end = panel()->selectionEnd();
+  }
+  int selectionCount() const override { return panel()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) panel()->deselect();
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) panel()->setSelection(start, end - start);
+  }
+  int cursorPosition() const override { return panel()->cursorPosition(); }
+  void setCursorPosition(int position) override { panel()->setCursorPosition(position); }
+  QString text(int start, int end) const override {
+    return panel()->text().mid(start, std::max(0, end - start));
+  }
+  int characterCount() const override { return static_cast<int>(panel()->text().size()); }
+  // Where the character stands from the start of the text, inside QLineEdit's margin.
+  QRect characterRect(int offset) const override {
+    const QString shown = panel()->text();
+    if (offset < 0 || offset >= shown.size()) return {};
+    const QFontMetrics metrics(panel()->font());
+    const QMargins margins = panel()->textMargins();
+    constexpr int kLineEditMargin = 2;  // QLineEdit's own, each side of its text
+    const QRect place(
+        metrics.horizontalAdvance(shown.left(offset)) + margins.left() + kLineEditMargin,
+        margins.top(), metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+    return {panel()->mapToGlobal(place.topLeft()), place.size()};
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return panel()->cursorPositionAt(panel()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int start, int end) override {
+    panel()->setCursorPosition(end);
+    panel()->setCursorPosition(start);
+  }
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  QLineEdit* panel() const { return static_cast<QLineEdit*>(object()); }
+};
+
 QAccessibleInterface* labelAccessible(const QString& className, QObject* object) {
-  if (className == QLatin1String(PlainLabel::staticMetaObject.className()) && object != nullptr &&
-      object->isWidgetType())
+  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (className == QLatin1String(PlainLabel::staticMetaObject.className()))
     return new LabelAccessible(static_cast<QLabel*>(object));
+  if (className == QLatin1String(ResultPanel::staticMetaObject.className()))
+    return new ResultAccessible(static_cast<QLineEdit*>(object));
   return nullptr;
 }
 

@@ -1,13 +1,15 @@
-// What screen readers get from the pages' labels. Qt's own label interface hides a label's text
-// once the label has an accessible name, so a unit label named "Return Loss unit" never said
-// "dB", and the error panel never said "Math Error".
+// What screen readers get from the pages' labels and result panels. Qt's own label interface
+// hides a label's text once the label has an accessible name, so a unit label named "Return Loss
+// unit" never said "dB", and the error panel never said "Math Error". Qt's line edit interface
+// calls a read-only edit editable too, and offers to edit it, where a result can only be read.
 #pragma once
 
 namespace sparvik {
 
 // Makes every PlainLabel (the pages' labels, titles and error panels) read as its accessible
 // name followed by the text it shows, when the two differ ("Return Loss unit: dB"), with the
-// shown text as its value and text. Done once; any later call does nothing.
+// shown text as its value and text; and every result panel read as a text that can be read,
+// selected and copied, but not edited. Done once; any later call does nothing.
 void installLabelAccessibility();
 
 }  // namespace sparvik

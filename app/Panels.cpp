@@ -156,6 +156,7 @@ int resultColumns(int pageColumns, int decimals) {
 ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& accessibleName,
                          int pageColumns)
     : QLineEdit(parent), pageColumns_(pageColumns), decimals_(DecimalPlaces) {
+  installLabelAccessibility();
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
   setFont(resultFont());

@@ -561,8 +561,38 @@ TEST_F(WindowKeyboard, AScreenReaderReadsEveryResultTheErrorPanelAndTheListsLabe
       QAccessibleTextInterface* text = read->textInterface();
       ASSERT_NE(text, nullptr) << name;
       EXPECT_EQ(text->text(0, text->characterCount()), panel->text()) << name;
+      // Read-only, never editable: a result is read and copied, not changed.
       EXPECT_TRUE(read->state().readOnly) << name;
+      EXPECT_FALSE(read->state().editable) << name;
+      EXPECT_EQ(read->editableTextInterface(), nullptr) << name;
+      EXPECT_EQ(read->role(), QAccessible::EditableText) << name;
+      // Its selection is the panel's, both ways.
+      EXPECT_EQ(text->selectionCount(), 0) << name;
+      if (panel->text().size() < 9) continue;  // a blank panel has nothing to select
+      panel->setSelection(5, 3);
+      int start = -1;
+      int end = -1;
+      ASSERT_EQ(text->selectionCount(), 1) << name;
+      text->selection(0, &start, &end);
+      EXPECT_EQ(std::make_pair(start, end), std::make_pair(5, 8)) << name;
+      text->setSelection(0, 2, 9);
+      EXPECT_EQ(panel->selectedText(), panel->text().mid(2, 7)) << name;
+      text->removeSelection(0);
+      EXPECT_FALSE(panel->hasSelectedText()) << name;
+      panel->setCursorPosition(0);
     }
+  // The inputs are edited; the error panel is read only.
+  for (const char* name : {"InputNum", "CouplerDirect", "Mis1Input", "Mis2Input", "LogLinInput"}) {
+    QAccessibleInterface* input = QAccessible::queryAccessibleInterface(find<QWidget>(name));
+    EXPECT_TRUE(input->state().editable) << name;
+    EXPECT_FALSE(input->state().readOnly) << name;
+    EXPECT_NE(input->editableTextInterface(), nullptr) << name;
+  }
+  for (const char* name : {"Refl0Err", "Refl1Err", "Refl2Err"}) {
+    QAccessibleInterface* error = QAccessible::queryAccessibleInterface(find<QWidget>(name));
+    EXPECT_TRUE(error->state().readOnly) << name;
+    EXPECT_FALSE(error->state().editable) << name;
+  }
   // The result read is the one shown, also after a change.
   typeInto("InputNum", "3");
   QAccessibleInterface* mismatch = QAccessible::queryAccessibleInterface(find<QWidget>("Mis_Loss"));
