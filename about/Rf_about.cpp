@@ -39,9 +39,11 @@ void placeCentred(QLabel* label, const QRect& place) {
 
 // The form's panel is mostly empty room beside the picture and the two texts. On a screen too
 // small for the whole box (a large scale factor on a small screen) that room gives way first,
-// down to what the three controls need, so the box and its OK button fit.
-void fitPanelToScreen(QDialog& box, QFrame& panel) {
+// down to what the three controls need, so the box and its OK button fit; on a screen smaller
+// still, the panel scrolls above the OK button.
+void fitPanelToScreen(QDialog& box, QFrame& panel, ScrollingPart& part) {
   panel.setFixedSize(kPanelSize);
+  part.setRoom(QSize());
   const QScreen* where = box.screen();
   if (where == nullptr) return;
   box.layout()->activate();
@@ -53,7 +55,7 @@ void fitPanelToScreen(QDialog& box, QFrame& panel) {
   const QSize fitted = kPanelSize.boundedTo(room - around).expandedTo(least);
   if (fitted == kPanelSize) return;
   panel.setFixedSize(fitted);
-  box.layout()->activate();  // the box takes its new size now, before it is centred
+  fitToScreen(box, part);  // the box takes its new size now, before it is centred
 }
 }  // namespace
 
@@ -111,7 +113,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
-  layout->addWidget(panel);
+  layout->addWidget(new ScrollingPart(panel, this));
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -119,7 +121,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 void TAboutBox::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     OKButton->setFocus(Qt::OtherFocusReason);
-    if (auto* panel = findChild<QFrame*>(QStringLiteral("Panel1"))) fitPanelToScreen(*this, *panel);
+    auto* panel = findChild<QFrame*>(QStringLiteral("Panel1"));
+    auto* part = findChild<ScrollingPart*>();
+    if (panel != nullptr && part != nullptr) fitPanelToScreen(*this, *panel, *part);
     centreOnScreen(*this);
   }
   QDialog::showEvent(event);

@@ -81,9 +81,14 @@ TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
   pages->addWidget(Seperate_RB);
   pages->addWidget(Combined_RB);
 
+  // The two groups scroll on a screen too small for the dialog; the buttons stay in sight.
+  auto* choices = new QWidget;
+  auto* groups = new QVBoxLayout(choices);
+  groups->setContentsMargins(0, 0, 0, 0);
+  groups->addWidget(GroupBox1);
+  groups->addWidget(GroupBox2);
   auto* form = new QVBoxLayout(this);
-  form->addWidget(GroupBox1);
-  form->addWidget(GroupBox2);
+  form->addWidget(new ScrollingPart(choices, this));
   form->addWidget(buttons);
   // A dialog border: the size follows the contents and the user cannot change it.
   form->setSizeConstraint(QLayout::SetFixedSize);
@@ -132,6 +137,7 @@ void TPrintSelection::showEvent(QShowEvent* event) {
   // user has made meanwhile stay.
   if (!event->spontaneous()) {
     InitCheckBoxes();
+    if (auto* choices = findChild<ScrollingPart*>()) fitToScreen(*this, *choices);
     adjustSize();
     centreOnScreen(*this);
   }

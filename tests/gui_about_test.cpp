@@ -129,7 +129,7 @@ TEST_F(AboutBox, PanelAndTextsSitWhereTheFormPlacesThem) {
   box.show();
   QFrame* panel = box.findChild<QFrame*>(QStringLiteral("Panel1"));
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->geometry(), QRect(8, 8, 509, 251));
+  EXPECT_EQ(QRect(panel->mapTo(&box, QPoint(0, 0)), panel->size()), QRect(8, 8, 509, 251));
   EXPECT_EQ(box.ProgramIcon->geometry(), QRect(8, 8, 125, 119));
   // Each text centred on its place: "Sparvik" on 231 + 116 / 2, "Version 1.0" on 249 + 78 / 2.
   struct Place {

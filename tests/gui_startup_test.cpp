@@ -467,19 +467,20 @@ TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
   }
 }
 
-// The three dialogs on screens that leave little room: each inside the available area, the
-// about box giving up the empty room of its panel where the whole box would not fit; on a
-// screen smaller than a dialog can become, its caption and left edge stay in the area. With
-// room, the about box keeps the form's size.
+// The dialogs on screens that leave little room, each in a process of its own: every one inside
+// the available area with all its buttons, even on a screen smaller than a dialog can become,
+// where the part above the buttons scrolls. With room nothing scrolls, and the about box keeps
+// the form's size.
 TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
   struct Screen {
     int width, height;
     const char* scale;
-    bool room;  // every dialog can fit
+    bool room;  // every dialog fits whole
   };
   const Screen screens[] = {
-      {640, 480, "1.25", true}, {640, 480, "1.5", true}, {800, 600, "2", true},
-      {1024, 768, "2", true},   {1280, 800, "1", true},  {640, 480, "2", false},
+      {1280, 800, "1", true},   {640, 480, "1.25", false}, {640, 480, "1.5", false},
+      {800, 600, "1.5", false}, {800, 600, "2", false},    {1024, 768, "2", false},
+      {640, 480, "2", false},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -490,24 +491,31 @@ TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
         placedOn(dir, screen.width, screen.height, screen.scale, {QStringLiteral("dialogs")}));
     int seen = 0;
     for (std::string name; lines >> name; ++seen) {
-      int x, y, w, h, innerW, innerH;
+      int x, y, w, h, innerW, innerH, scrolls;
       lines >> x >> y >> w >> h;
       const QRect area(x, y, w, h);
       lines >> x >> y >> w >> h >> innerW >> innerH;
       const QRect frame(x, y, w, h);
+      lines >> x >> y >> w >> h >> scrolls;
+      const QRect buttons(x, y, w, h);
       ASSERT_FALSE(lines.fail()) << what;
-      const std::string where = what + ", " + name + " at " + std::to_string(x) + "," +
-                                std::to_string(y) + " size " + std::to_string(w) + "x" +
-                                std::to_string(h);
-      EXPECT_TRUE(area.contains(frame.topLeft())) << where;
+      const std::string where = what + ", " + name + " at " + std::to_string(frame.x()) + "," +
+                                std::to_string(frame.y()) + " size " +
+                                std::to_string(frame.width()) + "x" +
+                                std::to_string(frame.height());
+      EXPECT_TRUE(area.contains(frame)) << where;
+      EXPECT_FALSE(buttons.isEmpty()) << where;
+      EXPECT_TRUE(area.contains(buttons))
+          << where << ": buttons at " << buttons.x() << "," << buttons.y() << " to "
+          << buttons.right() << "," << buttons.bottom();
       if (screen.room) {
-        EXPECT_TRUE(area.contains(frame)) << where;
+        EXPECT_EQ(scrolls, 0) << where;
       }
       if (name == "AboutBox" && std::string(screen.scale) == "1") {
         EXPECT_EQ(QSize(innerW, innerH), QSize(525, 300)) << where;
       }
     }
-    EXPECT_EQ(seen, 3) << what;
+    EXPECT_EQ(seen, 4) << what;
   }
 }
 

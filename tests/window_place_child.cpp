@@ -7,10 +7,12 @@
 // whether the window moved or changed its size after it was shown.
 //
 // With the argument "dialogs" it prints, instead, one line per dialog (the about box, the
-// decimal places dialog, the print results dialog): its name, the screen's available area, its
-// frame as it shows, and its inner size.
+// decimal places dialog, the print results dialog, the print font dialog): its name, the
+// screen's available area, its frame as it shows, its inner size, the place on the screen that
+// its buttons take together, and whether any part of it scrolls.
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +25,7 @@
 #include "app/Reflmain.h"
 #include "printing/Prntunit.h"
 #include "settings/Decplace.h"
+#include "ui/Modal.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir config;  // a settings file of its own, never the user's
@@ -32,15 +35,26 @@ int main(int argc, char** argv) {
   window.show();
   if (argc > 1 && std::strcmp(argv[1], "dialogs") == 0) {
     QCoreApplication::processEvents();
+    sparvik::FontColourDialog fonts(&window, sparvik::FontChoice{});
     for (QDialog* dialog : std::initializer_list<QDialog*>{&window.AboutBox(), &window.DeciPlcs(),
-                                                           &window.PrintSelection()}) {
+                                                           &window.PrintSelection(), &fonts}) {
       dialog->show();  // as a modal showing shows it, without waiting for an answer
       QCoreApplication::processEvents();
       const QRect area = dialog->screen()->availableGeometry();
       const QRect frame = dialog->frameGeometry();
-      std::printf("%s  %d %d %d %d  %d %d %d %d  %d %d\n", qPrintable(dialog->objectName()),
-                  area.x(), area.y(), area.width(), area.height(), frame.x(), frame.y(),
-                  frame.width(), frame.height(), dialog->width(), dialog->height());
+      QRect buttons;
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisibleTo(dialog))
+          buttons |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+      bool scrolls = false;
+      for (const QScrollBar* bar : dialog->findChildren<QScrollBar*>())
+        scrolls = scrolls || (bar->isVisibleTo(dialog) && bar->maximum() > 0 &&
+                              qobject_cast<QScrollArea*>(bar->parentWidget()->parentWidget()));
+      std::printf("%s  %d %d %d %d  %d %d %d %d  %d %d  %d %d %d %d  %d\n",
+                  qPrintable(dialog->objectName()), area.x(), area.y(), area.width(), area.height(),
+                  frame.x(), frame.y(), frame.width(), frame.height(), dialog->width(),
+                  dialog->height(), buttons.x(), buttons.y(), buttons.width(), buttons.height(),
+                  scrolls ? 1 : 0);
       dialog->hide();
     }
     return 0;

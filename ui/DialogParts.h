@@ -2,6 +2,7 @@
 // the middle of the screen where a window opens.
 #pragma once
 
+#include <QScrollArea>
 #include <QStyle>
 
 class QDialog;
@@ -45,6 +46,31 @@ QMargins windowFrame(const QWidget& window);
 // a window larger than the area keeps its caption and its left edge in it, where it can be
 // reached and moved.
 QPoint centredIn(const QRect& area, const QSize& outer);
+
+// The part of a dialog above its row of buttons, in a scroll area that shows it whole where the
+// screen has room, and scrolls it (or squeezes it, down to its least size) where it has not, so
+// the buttons stay on the screen. Without a frame or a scroll bar it looks as the part alone.
+class ScrollingPart : public QScrollArea {
+ public:
+  ScrollingPart(QWidget* contents, QWidget* dialog);
+
+  // The most the part may take, or an invalid size for no bound (its whole size).
+  void setRoom(const QSize& room);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  // A size of the contents with the room its scroll bars take in the part's room.
+  QSize withBars(const QSize& size) const;
+
+  QSize room_;
+};
+
+// As a dialog is first shown, when its screen is known: its scrolling part takes no more than
+// the screen's available area leaves beside the rest of the dialog and its frame. A dialog that
+// fits keeps its size; one that does not is made as large as the area allows.
+void fitToScreen(QDialog& dialog, ScrollingPart& part);
 
 // The most a window's inside may take of a screen's available area, its frame around it; never
 // empty.

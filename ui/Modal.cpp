@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "ui/DialogParts.h"
 
@@ -141,10 +142,22 @@ FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // The chooser and the colour scroll, or shrink, on a screen too small for the dialog; the
+  // buttons stay in sight.
+  auto* choices = new QWidget;
+  auto* chooser = new QVBoxLayout(choices);
+  chooser->setContentsMargins(0, 0, 0, 0);
+  chooser->addWidget(fonts);
+  chooser->addLayout(colourRow);
   auto* form = new QVBoxLayout(this);
-  form->addWidget(fonts);
-  form->addLayout(colourRow);
+  form->addWidget(new ScrollingPart(choices, this));
   form->addWidget(buttons);
+}
+
+void FontColourDialog::showEvent(QShowEvent* event) {
+  if (!event->spontaneous())
+    if (auto* choices = findChild<ScrollingPart*>()) fitToScreen(*this, *choices);
+  QDialog::showEvent(event);  // placed over the main window, now at its size
 }
 
 FontChoice FontColourDialog::choice() const {

@@ -52,6 +52,9 @@ class FontColourDialog : public QDialog {
   QFontDialog* fonts = nullptr;
   QComboBox* colours = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   FontChoice initial_;
   QFont shownFont_;
