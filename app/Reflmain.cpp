@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,11 +44,29 @@ namespace {
 constexpr int kStartWidth = 641;
 constexpr int kStartHeight = 334;
 
-// The least scroll that shows `control` whole, or its top left corner where it is larger than
-// the view.
+// The label just right of an input in its grid row: its unit ("dB", ": 1"), read with it.
+const QLabel* unitBeside(const QWidget& control) {
+  if (qobject_cast<const QLineEdit*>(&control) == nullptr || control.parentWidget() == nullptr)
+    return nullptr;
+  auto* grid = qobject_cast<QGridLayout*>(control.parentWidget()->layout());
+  const int at = grid != nullptr ? grid->indexOf(&control) : -1;
+  if (at < 0) return nullptr;
+  int row, column, rows, columns;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  const QLayoutItem* beside = grid->itemAtPosition(row, column + columns);
+  auto* unit = beside != nullptr ? qobject_cast<const QLabel*>(beside->widget()) : nullptr;
+  return unit != nullptr && unit->isVisible() ? unit : nullptr;
+}
+
+// The least scroll that shows `control` whole, with its unit where both fit, or its top left
+// corner where it is larger than the view.
 void showWhole(QScrollArea& area, const QWidget& control) {
-  const QRect place(control.mapTo(area.widget(), QPoint(0, 0)), control.size());
+  QRect place(control.mapTo(area.widget(), QPoint(0, 0)), control.size());
   const QSize view = area.viewport()->size();
+  if (const QLabel* unit = unitBeside(control)) {
+    const QRect both = place | QRect(unit->mapTo(area.widget(), QPoint(0, 0)), unit->size());
+    if (both.width() <= view.width() && both.height() <= view.height()) place = both;
+  }
   const auto bring = [](QScrollBar* bar, int start, int length, int shown) {
     if (length > shown || start < bar->value())
       bar->setValue(start);

@@ -210,6 +210,62 @@ TEST_F(WindowKeyboard, TabShowsTheWholeControlItReaches) {
   EXPECT_GT(checked, 20);
 }
 
+// An input reached by Tab is read with its unit beside it ("30 dB"): where the view has room
+// for both, both come into view, from either side; where it has not, the input still shows whole,
+// or from its left edge where it is wider than the view.
+TEST_F(WindowKeyboard, TabShowsAnInputWithItsUnitWhereBothFit) {
+  struct Input {
+    int page;
+    const char* name;
+    const char* unit;
+  };
+  const Input inputs[] = {{0, "InputNum", "InputUnit"},
+                          {0, "CouplerDirect", "Label21"},
+                          {1, "Mis1Input", "MLUnit1"},
+                          {1, "Mis2Input", "MLUnit2"},
+                          {2, "LogLinInput", "LLUnit"}};
+  TReflect& reflect = openShown();
+  auto* area = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(area, nullptr);
+  for (const int width : {300, 360, 140}) {
+    reflect.resize(width, 220);
+    QCoreApplication::processEvents();
+    for (const Input& input : inputs) {
+      reflect.setPageIndex(input.page);
+      QWidget* edit = find<QWidget>(input.name);
+      QWidget* unit = find<QWidget>(input.unit);
+      ASSERT_TRUE(edit != nullptr && unit != nullptr);
+      const QRect both = QRect(edit->mapTo(area->widget(), QPoint(0, 0)), edit->size()) |
+                         QRect(unit->mapTo(area->widget(), QPoint(0, 0)), unit->size());
+      for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (const bool fromRight : {false, true}) {
+          const std::string where = std::string(input.name) + " at width " + std::to_string(width) +
+                                    (fromRight ? ", from the right" : "") +
+                                    (key == Qt::Key_Tab ? ", Tab" : ", Shift+Tab");
+          // Reached from the control before it (or after it), with the view on either side.
+          edit->setFocus(Qt::OtherFocusReason);
+          QTest::keyClick(edit, key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab);
+          area->horizontalScrollBar()->setValue(fromRight ? area->horizontalScrollBar()->maximum()
+                                                          : 0);
+          QTest::keyClick(QApplication::focusWidget(), key);
+          ASSERT_EQ(QApplication::focusWidget(), edit) << where;
+          const int view = area->viewport()->width();
+          const QRect shownEdit(edit->mapTo(area->viewport(), QPoint(0, 0)), edit->size());
+          EXPECT_GE(shownEdit.left(), 0) << where;
+          if (edit->width() <= view) {
+            EXPECT_LE(shownEdit.right(), view - 1) << where;
+          }
+          if (both.width() <= view) {
+            const QRect shownUnit(unit->mapTo(area->viewport(), QPoint(0, 0)), unit->size());
+            EXPECT_GE(shownUnit.left(), 0) << where;
+            EXPECT_LE(shownUnit.right(), view - 1) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 // The enter event is the focus coming from another control; the window getting the focus back
 // from a dialog, a message box or a menu is none, or a faulting text would report forever.
 TEST_F(WindowKeyboard, EnteringTheInputFromAnotherControlComputesAndReturnDoesNot) {
