@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -189,7 +190,10 @@ class HelpWindow : public QWidget {
         taken.width() + leastOuter <= area.width()) {
       const int helpOuter = std::min(kPreferredSize.width() + frame.left() + frame.right(),
                                      area.width() - taken.width());
+      movedAside_ = &asker;
+      movedFrom_ = taken.topLeft();
       taken.moveLeft(area.left() + (area.width() - taken.width() - helpOuter) / 2);
+      movedTo_ = taken.topLeft();
       asker.move(taken.topLeft());  // a window's position is its frame's
     }
     const int rightRoom = taken.isNull() ? area.width() : area.right() - taken.right();
@@ -213,6 +217,16 @@ class HelpWindow : public QWidget {
       handle->setFramePosition(corner);  // not shown: the window manager frames it there
     else
       move(corner);  // not made yet: a position given now is the frame's
+  }
+
+  // A dialog moved aside for the help goes back where it was when the help closes, unless the
+  // user has moved it meanwhile.
+  void hideEvent(QHideEvent* event) override {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;  // minimized: the help is still open
+    if (movedAside_ && movedAside_->isVisible() && movedAside_->pos() == movedTo_)
+      movedAside_->move(movedFrom_);
+    movedAside_ = nullptr;
   }
 
   // Not framed yet, the help is framed as the program's main window is: one window manager
@@ -363,6 +377,9 @@ class HelpWindow : public QWidget {
   std::optional<std::int32_t> current_;
   std::vector<Place> history_;
   bool placed_ = false;
+  QPointer<QWidget> movedAside_;  // the dialog placeBeside moved, while the help is open
+  QPoint movedFrom_;
+  QPoint movedTo_;
 };
 
 // Qt reads a plain widget as a pane, whatever its window flags: a screen reader would not

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -545,6 +546,59 @@ TEST_F(HelpTest, ADialogWithoutRoomOnEitherSideMovesAsideForTheHelp) {
     } else {
       EXPECT_EQ(dialog.frameGeometry(), before);
     }
+    dialog.hide();
+  }
+}
+
+// A dialog moved aside for the help goes back where it stood when the help closes, however it
+// closes; one the user has moved meanwhile stays where the user put it, and so does one that was
+// never moved.
+TEST_F(HelpTest, ADialogMovedAsideGoesBackWhenTheHelpClosesUnlessTheUserMovedIt) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* name;
+    int width;  // of the dialog
+    bool userMoves;
+    std::function<void(QWidget&)> close;
+  };
+  const Case cases[] = {
+      {"closed", area.width() / 2 - 40, false, [](QWidget& help) { help.close(); }},
+      {"Escape", area.width() / 2 - 40, false,
+       [](QWidget& help) {
+         QApplication::setActiveWindow(&help);
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+       }},
+      {"quit command", area.width() / 2 - 40, false, [](QWidget&) { helpCommand(kHelpQuit, 0); }},
+      {"moved by the user", area.width() / 2 - 40, true, [](QWidget& help) { help.close(); }},
+      {"room beside it, never moved", 200, false, [](QWidget& help) { help.close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (QWidget* window = helpWindowIfMade()) delete window;  // placed afresh
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.resize(c.width, 200);
+    // Centred, or at the left edge with room for the help beside it.
+    dialog.move(c.width == 200 ? area.topLeft() + QPoint(0, 100)
+                               : area.center() - QPoint(c.width / 2, 100));
+    dialog.show();
+    const QPoint before = dialog.pos();
+    helpCommand(kHelpContext, 46);
+    QWidget* window = helpWindowIfMade();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const bool moved = dialog.pos() != before;
+    EXPECT_EQ(moved, c.width != 200);
+    QPoint put = dialog.pos();
+    if (c.userMoves) {
+      put += QPoint(10, 20);
+      dialog.move(put);
+    }
+    c.close(*window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dialog.pos(), c.userMoves ? put : before);
     dialog.hide();
   }
 }
