@@ -10,8 +10,11 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "printing/SystemPrinter.h"
+#include "ui/ScreenFit.h"
 
 namespace sparvik {
 
@@ -64,6 +67,39 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
     none->setWordWrap(true);
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, none);
   }
+  // Everything above the buttons scrolls on a screen too small for the dialog (a large scale
+  // factor, or its options shown), so that the buttons stay on the screen.
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+    auto* contents = new QWidget;
+    auto* column = new QVBoxLayout(contents);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (int at = 0; at < box->count();) {
+      QWidget* part = box->itemAt(at)->widget();
+      if (part == nullptr || qobject_cast<QDialogButtonBox*>(part) != nullptr) {
+        ++at;
+        continue;
+      }
+      delete box->takeAt(at);
+      column->addWidget(part);
+    }
+    auto* part = new ScrollingPart(contents, this);
+    box->insertWidget(0, part);
+    // Qt's Options button shows or hides the options and resizes the dialog before the part has
+    // heard of it: the dialog is fitted again after it, still inside the screen.
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+      for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+          connect(button, &QAbstractButton::released, this, [this, part] {
+            fitToScreen(*this, *part);
+            keepOnScreen(*this);
+          });
+  }
+}
+
+void SystemPrintDialog::showEvent(QShowEvent* event) {
+  if (!event->spontaneous())
+    if (auto* part = findChild<ScrollingPart*>()) fitToScreen(*this, *part);
+  QPrintDialog::showEvent(event);
 }
 
 void SystemPrintDialog::setVisible(bool visible) {

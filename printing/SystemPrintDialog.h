@@ -32,6 +32,9 @@ class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
   void setVisible(bool visible) override;
   void done(int result) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void checkAndAccept();
 };

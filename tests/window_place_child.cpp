@@ -7,11 +7,15 @@
 // whether the window moved or changed its size after it was shown.
 //
 // With the argument "dialogs" it prints, instead, one line per dialog (the about box, the
-// decimal places dialog, the print results dialog, the print font dialog): its name, the
+// decimal places dialog, the print results dialog, the print font dialog, the printer setup as it
+// opens and with its options shown): its name, the
 // screen's available area, its frame as it shows, its inner size, the place on the screen that
-// its buttons take together, and whether any part of it scrolls.
+// its buttons take together (those outside a part that scrolls), and whether any part of it
+// scrolls.
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -24,6 +28,7 @@
 #include "about/Rf_about.h"
 #include "app/Reflmain.h"
 #include "printing/Prntunit.h"
+#include "printing/SystemPrintDialog.h"
 #include "settings/Decplace.h"
 #include "ui/Modal.h"
 
@@ -36,16 +41,36 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "dialogs") == 0) {
     QCoreApplication::processEvents();
     sparvik::FontColourDialog fonts(&window, sparvik::FontChoice{});
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&window.AboutBox(), &window.DeciPlcs(),
-                                                           &window.PrintSelection(), &fonts}) {
-      dialog->show();  // as a modal showing shows it, without waiting for an answer
+    QPrinter printer;
+    sparvik::SystemPrintDialog setup(printer, &window, sparvik::SystemPrintDialog::Use::Setup);
+    // The printer setup twice: as it opens, and with its options shown (its Options button).
+    QAbstractButton* options = nullptr;
+    if (auto* buttons = setup.findChild<QDialogButtonBox*>())
+      for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole) options = button;
+    if (options == nullptr) return 1;
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&window.AboutBox(), &window.DeciPlcs(),
+                                         &window.PrintSelection(), &fonts, &setup, &setup}) {
+      if (!dialog->isVisible()) {
+        dialog->show();  // as a modal showing shows it, without waiting for an answer
+      } else {
+        options->click();
+        dialog->setObjectName(dialog->objectName() + QStringLiteral("WithOptions"));
+      }
       QCoreApplication::processEvents();
       const QRect area = dialog->screen()->availableGeometry();
       const QRect frame = dialog->frameGeometry();
       QRect buttons;
-      for (const QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->isVisibleTo(dialog))
+      // The row of buttons below the contents; buttons within a part that scrolls are reached
+      // by scrolling.
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        bool scrolled = false;
+        for (const QWidget* up = button->parentWidget(); up != dialog; up = up->parentWidget())
+          scrolled = scrolled || qobject_cast<const QScrollArea*>(up) != nullptr;
+        if (button->isVisibleTo(dialog) && !scrolled)
           buttons |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+      }
       bool scrolls = false;
       for (const QScrollBar* bar : dialog->findChildren<QScrollBar*>())
         scrolls = scrolls || (bar->isVisibleTo(dialog) && bar->maximum() > 0 &&
@@ -55,7 +80,7 @@ int main(int argc, char** argv) {
                   frame.x(), frame.y(), frame.width(), frame.height(), dialog->width(),
                   dialog->height(), buttons.x(), buttons.y(), buttons.width(), buttons.height(),
                   scrolls ? 1 : 0);
-      dialog->hide();
+      if (dialog != &setup) dialog->hide();
     }
     return 0;
   }

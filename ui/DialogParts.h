@@ -1,17 +1,15 @@
 // What the program's windows share in their looks: a dialog's row of buttons, and the place in
-// the middle of the screen where a window opens.
+// the middle of the screen where a window opens (with what fits a window to its screen,
+// ui/ScreenFit.h).
 #pragma once
 
-#include <QScrollArea>
 #include <QStyle>
+
+#include "ui/ScreenFit.h"
 
 class QDialog;
 class QDialogButtonBox;
-class QMargins;
-class QPoint;
 class QPushButton;
-class QRect;
-class QSize;
 class QString;
 class QWidget;
 
@@ -36,44 +34,5 @@ void giveDialogBorder(QDialog& dialog);
 // Moves a window to the middle of its screen's available area, never left of or above it.
 // Called as it is first shown, when its size is known and it is not yet framed.
 void centreOnScreen(QWidget& window);
-
-// The window manager's frame round a window: known once the window is framed (on some platforms
-// as soon as it is made); before that, the style's title bar and a border stand in for it, so a
-// window placed before it shows leaves room for its frame and its caption.
-QMargins windowFrame(const QWidget& window);
-
-// The top left corner of a frame of size `outer` centred in `area`, never left of or above it:
-// a window larger than the area keeps its caption and its left edge in it, where it can be
-// reached and moved.
-QPoint centredIn(const QRect& area, const QSize& outer);
-
-// The part of a dialog above its row of buttons, in a scroll area that shows it whole where the
-// screen has room, and scrolls it (or squeezes it, down to its least size) where it has not, so
-// the buttons stay on the screen. Without a frame or a scroll bar it looks as the part alone.
-class ScrollingPart : public QScrollArea {
- public:
-  ScrollingPart(QWidget* contents, QWidget* dialog);
-
-  // The most the part may take, or an invalid size for no bound (its whole size).
-  void setRoom(const QSize& room);
-
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- private:
-  // A size of the contents with the room its scroll bars take in the part's room.
-  QSize withBars(const QSize& size) const;
-
-  QSize room_;
-};
-
-// As a dialog is first shown, when its screen is known: its scrolling part takes no more than
-// the screen's available area leaves beside the rest of the dialog and its frame. A dialog that
-// fits keeps its size; one that does not is made as large as the area allows.
-void fitToScreen(QDialog& dialog, ScrollingPart& part);
-
-// The most a window's inside may take of a screen's available area, its frame around it; never
-// empty.
-QSize roomWithin(const QRect& area, const QMargins& frame);
 
 }  // namespace sparvik

@@ -1,0 +1,153 @@
+#include "ui/ScreenFit.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QLayout>
+#include <QRect>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace sparvik {
+
+namespace {
+// What a layout would give a widget, its own least and most sizes honoured: a widget of a fixed
+// size has no hint of its own.
+QSize hintOf(const QWidget& widget) {
+  return widget.sizeHint()
+      .expandedTo(widget.minimumSizeHint())
+      .boundedTo(widget.maximumSize())
+      .expandedTo(widget.minimumSize());
+}
+
+QSize leastOf(const QWidget& widget) {
+  const QSize hinted = widget.minimumSizeHint();
+  const QSize set = widget.minimumSize();
+  return QSize(set.width() > 0 ? set.width() : hinted.width(),
+               set.height() > 0 ? set.height() : hinted.height())
+      .boundedTo(widget.maximumSize())
+      .expandedTo(QSize(0, 0));
+}
+}  // namespace
+
+ScrollingPart::ScrollingPart(QWidget* contents, QWidget* dialog) : QScrollArea(dialog) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  // The part's controls take the focus, never the area; Tab still scrolls to them.
+  setFocusPolicy(Qt::NoFocus);
+  setWidget(contents);
+}
+
+void ScrollingPart::setRoom(const QSize& room) {
+  room_ = room;
+  // Also when the room is the same: the contents may have changed their size meanwhile.
+  updateGeometry();
+}
+
+QSize ScrollingPart::sizeHint() const {
+  const QWidget* contents = widget();
+  if (contents == nullptr) return QScrollArea::sizeHint();
+  const QSize whole = hintOf(*contents);
+  return room_.isValid() ? withBars(whole).boundedTo(room_).expandedTo(QSize(1, 1)) : whole;
+}
+
+QSize ScrollingPart::minimumSizeHint() const {
+  const QWidget* contents = widget();
+  if (contents == nullptr) return QScrollArea::minimumSizeHint();
+  const QSize least = leastOf(*contents);
+  return room_.isValid() ? withBars(least).boundedTo(room_).expandedTo(QSize(1, 1)) : least;
+}
+
+bool ScrollingPart::hasHeightForWidth() const {
+  const QWidget* contents = widget();
+  return contents != nullptr && contents->hasHeightForWidth();
+}
+
+int ScrollingPart::heightForWidth(int width) const {
+  const QWidget* contents = widget();
+  if (contents == nullptr || !contents->hasHeightForWidth())
+    return QScrollArea::heightForWidth(width);
+  const int height = contents->heightForWidth(width);
+  return room_.isValid() ? std::min(height, room_.height()) : height;
+}
+
+bool ScrollingPart::eventFilter(QObject* watched, QEvent* event) {
+  // Contents that grow or shrink (a dialog showing more of itself) ask their dialog again.
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QScrollArea::eventFilter(watched, event);
+}
+
+QSize ScrollingPart::withBars(const QSize& size) const {
+  // Scrolling one way takes a scroll bar's room from the other.
+  const QSize least = leastOf(*widget());
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const bool across = room_.width() < least.width();
+  const bool down =
+      room_.height() < least.height() || (across && room_.height() < least.height() + bar);
+  const bool acrossToo = across || (down && room_.width() < least.width() + bar);
+  return size + QSize(down ? bar : 0, acrossToo ? bar : 0);
+}
+
+void fitToScreen(QDialog& dialog, ScrollingPart& part) {
+  const QScreen* where = dialog.screen();
+  QLayout* layout = dialog.layout();
+  if (where == nullptr || layout == nullptr) return;
+  // The contents as they are now, not as their last layout request left them.
+  if (QLayout* inside = part.widget() != nullptr ? part.widget()->layout() : nullptr)
+    inside->activate();
+  part.setRoom(QSize());
+  layout->activate();
+  const QSize room = roomWithin(where->availableGeometry(), windowFrame(dialog));
+  // A dialog of a fixed size takes its whole size; another may be made smaller, down to its
+  // least size, as Qt does on a small screen.
+  const bool fixed = layout->sizeConstraint() == QLayout::SetFixedSize;
+  const QSize need = fixed ? layout->totalSizeHint() : layout->totalMinimumSize();
+  // The part stands above the rest: its room is what the margins, the buttons and the spacing
+  // leave.
+  const QSize around = need - (fixed ? part.sizeHint() : part.minimumSizeHint());
+  part.setRoom((room - around).expandedTo(QSize(1, 1)));
+  layout->activate();  // the dialog takes its new size now, before it is placed
+  if (!fixed) {
+    // Sized again as Qt sizes it: a dialog that fills its contents in as it shows (the print
+    // dialog's printers and file name) was sized before its part knew of them.
+    dialog.adjustSize();
+    dialog.resize(dialog.size().boundedTo(room));
+  }
+}
+
+void keepOnScreen(QWidget& window) {
+  const QScreen* where = window.screen();
+  if (where == nullptr) return;
+  const QRect area = where->availableGeometry();
+  const QSize outer = window.size().grownBy(windowFrame(window));
+  const QPoint at = window.pos();  // a window's position is its frame's
+  const QPoint inside(
+      std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+      std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  if (inside != at) window.move(inside);
+}
+
+QPoint centredIn(const QRect& area, const QSize& outer) {
+  return {area.left() + std::max(0, (area.width() - outer.width()) / 2),
+          area.top() + std::max(0, (area.height() - outer.height()) / 2)};
+}
+
+QSize roomWithin(const QRect& area, const QMargins& frame) {
+  return area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+}
+
+QMargins windowFrame(const QWidget& window) {
+  if (const QWindow* handle = window.windowHandle()) {
+    const QMargins framed = handle->frameMargins();
+    if (!framed.isNull()) return framed;
+  }
+  const int border =
+      window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+  const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return {border, title + border, border, border};
+}
+
+}  // namespace sparvik
