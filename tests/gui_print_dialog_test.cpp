@@ -654,6 +654,18 @@ TEST_F(PrintDialogTest, EscapeAndReturnCloseTheWholeFontDialogFromEveryPart) {
     }
 }
 
+// The dialog opens with the focus in the list of fonts, as Qt's own font dialog does, so the
+// arrow keys and typing a family's first letters choose at once.
+TEST_F(PrintDialogTest, FontDialogOpensWithTheFocusInTheListOfFonts) {
+  FontColourDialog dialog(nullptr, FontChoice{printerFont(), QColor(Qt::black)});
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const QList<QListView*> lists = dialog.fonts->findChildren<QListView*>();
+  ASSERT_FALSE(lists.isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), lists[0]);
+}
+
 TEST_F(PrintDialogTest, DefaultFontFitsTheWidestLineOnA4AndLetter) {
   // A large desktop font must not make the report wrap: the default has a size of its own.
   QFont large = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -144,7 +144,8 @@ FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   // The chooser and the colour scroll, or shrink, on a screen too small for the dialog; the
   // buttons stay in sight.
-  auto* choices = new QWidget;
+  // Made inside the dialog, so the chooser keeps the focus Qt gives its font field as it moves.
+  auto* choices = new QWidget(this);
   auto* chooser = new QVBoxLayout(choices);
   chooser->setContentsMargins(0, 0, 0, 0);
   chooser->addWidget(fonts);
