@@ -82,7 +82,7 @@ TPrintSelection::TPrintSelection(QWidget* parent, const PrintSource& source)
   pages->addWidget(Combined_RB);
 
   // The two groups scroll on a screen too small for the dialog; the buttons stay in sight.
-  auto* choices = new QWidget;
+  auto* choices = new QWidget(this);  // inside the dialog: the boxes keep their focus order
   auto* groups = new QVBoxLayout(choices);
   groups->setContentsMargins(0, 0, 0, 0);
   groups->addWidget(GroupBox1);

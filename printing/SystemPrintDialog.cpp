@@ -70,7 +70,8 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
   // Everything above the buttons scrolls on a screen too small for the dialog (a large scale
   // factor, or its options shown), so that the buttons stay on the screen.
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    auto* contents = new QWidget;
+    // Made inside the dialog, so the controls keep the focus Qt gave them as they move.
+    auto* contents = new QWidget(this);
     auto* column = new QVBoxLayout(contents);
     column->setContentsMargins(0, 0, 0, 0);
     for (int at = 0; at < box->count();) {

@@ -724,6 +724,20 @@ TEST_F(SystemPrintDialogTest, SetupSaysOKKeepsThePdfPrinterAndChangesNothingConf
   EXPECT_TRUE(printModal.errors.empty());
 }
 
+// Both open with the focus in the list of printers, where Qt's own dialog puts it, also now
+// that the part above the buttons can scroll.
+TEST_F(SystemPrintDialogTest, OpensWithTheFocusInTheListOfPrinters) {
+  for (const auto use : {SystemPrintDialog::Use::Print, SystemPrintDialog::Use::Setup}) {
+    SystemPrintDialog dialog(sharedPrinter(), nullptr, use);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_NE(printerList(dialog), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), printerList(dialog))
+        << dialog.windowTitle().toStdString();
+  }
+}
+
 TEST_F(SystemPrintDialogTest, PrintDialogOffersNoPageRange) {
   SystemPrintDialog dialog(sharedPrinter(), nullptr, SystemPrintDialog::Use::Print);
   dialog.show();
