@@ -470,7 +470,9 @@ TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
 // The dialogs on screens that leave little room, each in a process of its own: every one inside
 // the available area with all its buttons, even on a screen smaller than a dialog can become,
 // where the part above the buttons scrolls; the printer setup also with its options shown. With
-// room nothing scrolls, every dialog opens in the middle, and the about box keeps the form's size.
+// room nothing scrolls (also on a screen higher than the printer setup with its options but lower
+// than Qt's two-thirds rule would size it, where its wrapped note needs more than its least
+// height), every dialog opens in the middle, and the about box keeps the form's size.
 TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
   struct Screen {
     int width, height;
@@ -478,9 +480,9 @@ TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
     bool room;  // every dialog fits whole
   };
   const Screen screens[] = {
-      {1280, 800, "1", true},   {640, 480, "1.25", false}, {640, 480, "1.5", false},
-      {800, 600, "1.5", false}, {800, 600, "2", false},    {1024, 768, "2", false},
-      {640, 480, "2", false},
+      {1280, 800, "1", true},    {1280, 800, "1.5", true}, {1920, 1080, "2", true},
+      {640, 480, "1.25", false}, {640, 480, "1.5", false}, {800, 600, "1.5", false},
+      {800, 600, "2", false},    {1024, 768, "2", false},  {640, 480, "2", false},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

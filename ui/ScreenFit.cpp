@@ -115,6 +115,13 @@ void fitToScreen(QDialog& dialog, ScrollingPart& part) {
     // dialog's printers and file name) was sized before its part knew of them.
     dialog.adjustSize();
     dialog.resize(dialog.size().boundedTo(room));
+    // Contents whose height follows their width (a note that wraps) need more height at the
+    // dialog's width than its least size says: without it the part scrolls where it fits.
+    if (layout->hasHeightForWidth()) {
+      const int wanted =
+          std::min(layout->totalMinimumHeightForWidth(dialog.width()), room.height());
+      if (dialog.height() < wanted) dialog.resize(dialog.width(), wanted);
+    }
   }
 }
 
