@@ -29,6 +29,9 @@ QPoint centredIn(const QRect& area, const QSize& outer);
 // screen has room, and scrolls it (or squeezes it, down to its least size) where it has not, so
 // the buttons stay on the screen. Without a frame or a scroll bar it looks as the part alone.
 class ScrollingPart : public QScrollArea {
+  // A class of its own to findChild, which would otherwise take any scroll area for the part.
+  Q_OBJECT
+
  public:
   ScrollingPart(QWidget* contents, QWidget* dialog);
 
