@@ -125,7 +125,6 @@ class ResultAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     if (offset < 0 || offset >= shown.size()) return {};
     const QFontMetrics metrics(panel()->font());
     const QMargins margins = panel()->textMargins();
-    constexpr int kLineEditMargin = 2;  // QLineEdit's own, each side of its text
     const QRect place(
         metrics.horizontalAdvance(shown.left(offset)) + margins.left() + kLineEditMargin,
         margins.top(), metrics.horizontalAdvance(shown.at(offset)), metrics.height());

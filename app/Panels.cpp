@@ -27,12 +27,11 @@ namespace sparvik {
 
 namespace {
 
-constexpr int kFieldColumns = 10;   // FormatResult pads every result to ten characters
-constexpr int kMostDecimals = 18;   // more decimals count as 18
-constexpr int kSignAndDigits = 6;   // a sign, four digits before the point, the point
-constexpr int kLineEditMargin = 2;  // QLineEdit's own margin around its text, each side
-constexpr int kCursorRoom = 2;      // QLineEdit scrolls unless the text leaves room for a cursor
-const QChar kCutMark(0x2026);       // the horizontal ellipsis
+constexpr int kFieldColumns = 10;  // FormatResult pads every result to ten characters
+constexpr int kMostDecimals = 18;  // more decimals count as 18
+constexpr int kSignAndDigits = 6;  // a sign, four digits before the point, the point
+constexpr int kCursorRoom = 2;     // QLineEdit scrolls unless the text leaves room for a cursor
+const QChar kCutMark(0x2026);      // the horizontal ellipsis
 // What results are written with, the only characters the panel paints itself.
 constexpr char kResultCharacters[] = " +-.0123456789Ee";
 

@@ -16,6 +16,10 @@ class QPaintEvent;
 
 namespace sparvik {
 
+// QLineEdit's own margin around its text, each side: the panels' painting and what a screen
+// reader is told of a character's place both start from it.
+inline constexpr int kLineEditMargin = 2;
+
 // The result panels' font: the fixed-pitch one, which Qt need not shape for results.
 QFont resultFont();
 
