@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "about/Rf_about.h"
 #include "app/ConstantsView.h"
@@ -59,13 +60,26 @@ const QLabel* unitBeside(const QWidget& control) {
 }
 
 // The least scroll that shows `control` whole, with its unit where both fit, or its top left
-// corner where it is larger than the view.
+// corner where it is larger than the view. Where the view has room, the grid's spacing round
+// them shows too, so that neither sits flush with the view's edge as if cut there.
 void showWhole(QScrollArea& area, const QWidget& control) {
   QRect place(control.mapTo(area.widget(), QPoint(0, 0)), control.size());
   const QSize view = area.viewport()->size();
+  const auto fits = [&view](const QRect& r) {
+    return r.width() <= view.width() && r.height() <= view.height();
+  };
   if (const QLabel* unit = unitBeside(control)) {
     const QRect both = place | QRect(unit->mapTo(area.widget(), QPoint(0, 0)), unit->size());
-    if (both.width() <= view.width() && both.height() <= view.height()) place = both;
+    if (fits(both)) place = both;
+  }
+  if (auto* grid = control.parentWidget() != nullptr
+                       ? qobject_cast<QGridLayout*>(control.parentWidget()->layout())
+                       : nullptr) {
+    const QMargins room(
+        std::max(0, grid->horizontalSpacing()), std::max(0, grid->verticalSpacing()),
+        std::max(0, grid->horizontalSpacing()), std::max(0, grid->verticalSpacing()));
+    const QRect roomy = place.marginsAdded(room) & area.widget()->rect();
+    if (fits(roomy)) place = roomy;
   }
   const auto bring = [](QScrollBar* bar, int start, int length, int shown) {
     if (length > shown || start < bar->value())

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "app/EditInput.h"
 #include "app/Panels.h"
@@ -235,6 +237,10 @@ TEST_F(WindowKeyboard, TabShowsAnInputWithItsUnitWhereBothFit) {
       QWidget* edit = find<QWidget>(input.name);
       QWidget* unit = find<QWidget>(input.unit);
       ASSERT_TRUE(edit != nullptr && unit != nullptr);
+      auto* grid = qobject_cast<QGridLayout*>(edit->parentWidget()->layout());
+      ASSERT_NE(grid, nullptr) << input.name;
+      const int spacing = grid->horizontalSpacing();
+      ASSERT_GT(spacing, 0);
       const QRect both = QRect(edit->mapTo(area->widget(), QPoint(0, 0)), edit->size()) |
                          QRect(unit->mapTo(area->widget(), QPoint(0, 0)), unit->size());
       for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
@@ -259,6 +265,13 @@ TEST_F(WindowKeyboard, TabShowsAnInputWithItsUnitWhereBothFit) {
             const QRect shownUnit(unit->mapTo(area->viewport(), QPoint(0, 0)), unit->size());
             EXPECT_GE(shownUnit.left(), 0) << where;
             EXPECT_LE(shownUnit.right(), view - 1) << where;
+          }
+          // Where the view has room for the grid's spacing on both sides too, the pair is not
+          // left flush with the view's edge, as if cut there.
+          if (both.width() + 2 * spacing <= view) {
+            const QRect shown = both.translated(-area->horizontalScrollBar()->value(), 0);
+            EXPECT_GE(shown.left(), std::min(spacing, both.left())) << where;
+            EXPECT_LE(shown.right(), view - 1 - spacing) << where;
           }
         }
       }
