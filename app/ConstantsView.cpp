@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 #include "app/Constants.h"
@@ -25,6 +26,15 @@ class ConstantsListWidget : public QListWidget {
       return;
     }
     QListWidget::keyPressEvent(event);
+  }
+
+  // The table is English text in columns of a fixed-pitch font: in a right-to-left layout too
+  // each line reads left to right from the left edge, or the columns no longer line up and a
+  // closing bracket at a line's end jumps to its start.
+  void initViewItemOption(QStyleOptionViewItem* option) const override {
+    QListWidget::initViewItemOption(option);
+    option->direction = Qt::LeftToRight;
+    option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   }
 };
 }  // namespace

@@ -1,4 +1,6 @@
 // The three computing pages driven through their widgets: typing, choosing, leaving a control.
+#include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -372,6 +374,52 @@ TEST_F(WindowPagesShown, APageRecomputedWhileHiddenShowsTheNewResultsAndSwitches
   EXPECT_EQ(text("dB_Box"), "         1");
   EXPECT_EQ(hint("Mis1Input"), "Enter first mismatch loss");
   EXPECT_FALSE(hintsEnabled());
+  EXPECT_TRUE(modal.errors.empty());
+}
+
+// A right-to-left layout mirrors the pages, but what is read as text stays left to right: the
+// constants table keeps its columns, and results and inputs read as in any other layout.
+class RightToLeftLayout : public WindowTest {
+ protected:
+  void TearDown() override {
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    WindowTest::TearDown();
+  }
+
+  QImage shown(QWidget& widget) {
+    QCoreApplication::processEvents();
+    return widget.grab().toImage();
+  }
+};
+
+TEST_F(RightToLeftLayout, TheConstantsTableResultsAndInputsReadAsInALeftToRightOne) {
+  TReflect& reflect = open();
+  reflect.resize(reflect.sizeHint());
+  reflect.setPageIndex(3);
+  reflect.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reflect));
+  auto* table = find<QListWidget>("ConstantsList");
+  ASSERT_NE(table, nullptr);
+  table->clearSelection();
+  table->setCurrentRow(-1);
+  // The table's lines, without its scroll bar, which moves to the other side.
+  QWidget* lines = table->viewport();
+  const QImage tableBefore = shown(*lines);
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  ASSERT_TRUE(table->isRightToLeft());
+  EXPECT_TRUE(shown(*lines) == tableBefore) << "the table's columns moved";
+
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  reflect.setPageIndex(0);
+  typeInto("InputNum", QStringLiteral("-0.5"));
+  findEdit("CouplerDirect")->setFocus();  // no cursor in the edit compared
+  const char* const controls[] = {"Ret_Loss", "Mis_Loss", "RL_low", "RL_Upr", "InputNum"};
+  std::vector<QImage> before;
+  for (const char* name : controls) before.push_back(shown(*find<QWidget>(name)));
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  for (size_t i = 0; i < std::size(controls); ++i)
+    EXPECT_TRUE(shown(*find<QWidget>(controls[i])) == before[i])
+        << controls[i] << ": \"" << text(controls[i]) << "\"";
   EXPECT_TRUE(modal.errors.empty());
 }
 
