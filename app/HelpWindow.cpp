@@ -111,6 +111,9 @@ class HelpWindow : public QWidget {
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     browser_->setUndoRedoEnabled(false);
+    // The topics are English text: in a right-to-left layout they still start at the left, and a
+    // line wider than the window (a fixed-pitch table) is scrolled from its start, not its end.
+    browser_->setLayoutDirection(Qt::LeftToRight);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contentsButton_);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <filesystem>
@@ -405,6 +407,40 @@ TEST_F(HelpTest, BackReturnsToWhereTheReaderWasAndSectionsAreLinked) {
   for (const char* url : {"#", "#nowhere"}) {
     Q_EMIT browser->anchorClicked(QUrl(QLatin1String(url)));
     EXPECT_NE(Shown().find("Long Contents"), std::string::npos) << url;
+  }
+}
+
+// The topics are English text: in a right-to-left layout they start at the left edge as in any
+// other, also where a fixed-pitch line is wider than the window and scrolls sideways, and when
+// the window is made narrower.
+TEST_F(HelpTest, ATopicReadsFromItsStartInARightToLeftLayout) {
+  const std::string wide(200, '8');
+  writeFile(pathOf(first) / kFileName,
+            "@topic 0 Wide Contents\nFirst words of the topic.\n\n| " + wide + "\n");
+  struct Restore {
+    ~Restore() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
+  } restore;
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    QGuiApplication::setLayoutDirection(direction);
+    helpCommand(kHelpIndex, 0);
+    QTextBrowser* browser = findBrowser();
+    ASSERT_NE(browser, nullptr);
+    // Made narrower after the topic is in, as the window is fitted to the screen or the user
+    // narrows it.
+    QWidget* window = helpWindowIfMade();
+    const QSize size = window->size();
+    window->resize(size.width() - 200, size.height());
+    QCoreApplication::processEvents();
+    ASSERT_GT(browser->horizontalScrollBar()->maximum(), 0) << "the wide line must scroll";
+    QTextCursor start(browser->document());
+    start.movePosition(QTextCursor::Start);
+    const QRect first = browser->cursorRect(start);
+    EXPECT_TRUE(browser->viewport()->rect().contains(first.topLeft()))
+        << (direction == Qt::RightToLeft ? "right to left" : "left to right")
+        << ": the first word at " << first.x() << " in a view " << browser->viewport()->width()
+        << " wide";
+    EXPECT_LT(first.x(), browser->viewport()->width() / 4);
+    window->resize(size);
   }
 }
 
