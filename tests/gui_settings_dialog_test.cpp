@@ -2,8 +2,10 @@
 // Cancel and Help do with DecimalPlaces.
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -239,6 +241,36 @@ TEST_F(DecimalDialog, StepsByOneWithinTheRange) {
     QTest::keyClick(dialog.DeciEdit1, c.key);
     EXPECT_EQ(text(), c.after) << "\"" << c.text << "\" " << (c.key == Qt::Key_Up ? "up" : "down");
     dialog.hide();
+  }
+}
+
+// The setting is a number of the program's own: the spin edit shows and reads it in ASCII digits
+// in every locale, also where the locale writes its numbers in other digits, and OK stores
+// what it shows. A digit of another script cannot be typed in.
+TEST_F(DecimalDialog, ShowsStepsAndStoresAsciiDigitsInEveryLocale) {
+  const QLocale saved;
+  struct Restore {
+    QLocale locale;
+    ~Restore() { QLocale::setDefault(locale); }
+  } restore{saved};
+  const char* const locales[] = {"ar_EG", "fa_IR", "hi_IN", "de_DE", "tr_TR", "ja_JP"};
+  for (const char* name : locales) {
+    QLocale::setDefault(QLocale(QLatin1String(name)));
+    TDeciPlcs inLocale;
+    DecimalPlaces = 12;
+    inLocale.show();
+    EXPECT_EQ(inLocale.DeciEdit1->text().toStdString(), "12") << name;
+    QTest::keyClick(inLocale.DeciEdit1, Qt::Key_Up);
+    EXPECT_EQ(inLocale.DeciEdit1->text().toStdString(), "13") << name;
+    const QString localDigit = QLocale().toString(5);
+    if (localDigit != QStringLiteral("5")) {
+      inLocale.DeciEdit1->selectAll();
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, localDigit);
+      QApplication::sendEvent(inLocale.DeciEdit1, &press);
+      EXPECT_EQ(inLocale.DeciEdit1->text().toStdString(), "13") << name;
+    }
+    inLocale.OKBtn->click();
+    EXPECT_EQ(DecimalPlaces, 13) << name;
   }
 }
 
