@@ -6,8 +6,6 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -34,33 +32,15 @@
 #include "app/LabelAccessible.h"
 #include "app/Panels.h"
 #include "app/TextRules.h"
+#include "ui/FixedFont.h"
 #include "ui/Looks.h"
 
 namespace sparvik {
 
-namespace {
-// Some monospaced faces do not say so; what counts is that every character is as wide as the next.
-bool evenlySpaced(const QFont& font) {
-  const QFontMetrics metrics(font);
-  return metrics.horizontalAdvance(QLatin1Char('i')) ==
-             metrics.horizontalAdvance(QLatin1Char('W')) &&
-         metrics.horizontalAdvance(QLatin1Char(' ')) == metrics.horizontalAdvance(QLatin1Char('0'));
-}
-}  // namespace
-
 QFont fixedPitchFont() {
   // Asked for by every panel; matching a font is not free, so it is done once. Never freed: a
   // font must not outlive the application object's font cache at exit.
-  static const QFont* const font = new QFont([] {
-    QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (QFontInfo(system).fixedPitch() || evenlySpaced(system)) return system;
-    // A platform without a theme (offscreen, a bare X server) answers with its general font;
-    // ask the font matcher for a monospace face of the same size instead.
-    system.setFamilies({QStringLiteral("monospace")});
-    system.setStyleHint(QFont::Monospace);
-    system.setFixedPitch(true);
-    return system;
-  }());
+  static const QFont* const font = new QFont(systemFixedPitchFont());
   return *font;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,6 +13,7 @@
 #include <optional>
 
 #include "printing/PrintBackend.h"
+#include "ui/FixedFont.h"
 #include "ui/Modal.h"
 
 namespace sparvik {
@@ -67,7 +67,7 @@ const QFont& printerFont() {
   std::optional<QFont>& font = chosenFont();
   // The results are right-aligned in ten-character fields, so the columns only line up in a
   // fixed-pitch font: that is the default.
-  if (!font) font = reportFontFrom(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  if (!font) font = reportFontFrom(systemFixedPitchFont());
   return *font;
 }
 

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPalette>
 #include <QString>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "app/Panels.h"
 #include "app/TextRules.h"
 #include "app/Widgets.h"
 #include "dark_palette.h"
+#include "printing/SharedPrinter.h"
 #include "settings/Settings.h"
 
 namespace sparvik {
@@ -148,6 +151,26 @@ TEST_F(ResultPanelPainting, HoldsAWholeFieldInEveryFontSize) {
         EXPECT_TRUE(panel.cut()) << family << " " << pixels << " px, one character more";
       }
     }
+  }
+}
+
+// Results are padded with blanks and the report and the constants table are laid out in
+// columns: the fixed-pitch font sets every character of them one advance wide, the screen's and
+// the printer's default alike. Also under a Japanese locale (this test runs again under one),
+// where the font matcher puts a Japanese face first that sets a blank at less than half a digit.
+TEST(FixedPitchFont, SetsEveryCharacterOfResultsAndTheReportEvenly) {
+  const QString characters = QStringLiteral(" +-.0123456789EINFaeiklmnotuvWxy:=()/");
+  for (const auto& [what, font] :
+       {std::pair{"screen", fixedPitchFont()}, std::pair{"printer", QFont(printerFont())}}) {
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (QChar c : characters)
+      EXPECT_EQ(metrics.horizontalAdvance(c), advance)
+          << what << " font " << QFontInfo(font).family().toStdString() << ": '"
+          << QString(c).toStdString() << "'";
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("     6.502")),
+              metrics.horizontalAdvance(QStringLiteral("-10000.000")))
+        << what;
   }
 }
 
