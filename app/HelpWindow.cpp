@@ -25,6 +25,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/Widgets.h"
 #include "ui/DialogParts.h"
 #include "ui/Looks.h"
 
@@ -314,10 +315,16 @@ class HelpWindow : public QWidget {
   }
 
   // Links take their colour when the text is read in, from the application's palette and not
-  // the browser's: the colour that stands out from the page is named for them.
+  // the browser's: the colour that stands out from the page is named for them. Fixed-pitch lines
+  // (formulas and small tables in columns) take the program's fixed-pitch font: the document's
+  // own "monospace" is, under a Japanese or Chinese locale, a face that sets a blank narrower
+  // than a letter.
   void setHtml(const QString& html) {
-    browser_->document()->setDefaultStyleSheet(
-        QStringLiteral("a { color: %1; }").arg(linkColour(*browser_).name()));
+    QString style = QStringLiteral("a { color: %1; }").arg(linkColour(*browser_).name());
+    const QString fixed = fixedPitchFont().family();
+    if (!fixed.contains(QLatin1Char('\'')) && !fixed.contains(QLatin1Char('\\')))
+      style += QStringLiteral(" pre { font-family: '%1'; }").arg(fixed);
+    browser_->document()->setDefaultStyleSheet(style);
     browser_->setHtml(html);
   }
 

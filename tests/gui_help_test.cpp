@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -442,6 +444,29 @@ TEST_F(HelpTest, ATopicReadsFromItsStartInARightToLeftLayout) {
     EXPECT_LT(first.x(), browser->viewport()->width() / 4);
     window->resize(size);
   }
+}
+
+// A topic's fixed-pitch lines (formulas, small tables in columns) are set in the program's
+// fixed-pitch font, a blank as wide as a letter or a digit, so their columns line up; also
+// under a Japanese locale (this test runs again under one).
+TEST_F(HelpTest, FixedPitchLinesKeepTheirColumns) {
+  writeFile(
+      pathOf(first) / kFileName,
+      "@topic 0 Table Contents\nA table:\n\n| From the input:   Back:\n|   RL -> RC   RL = x\n");
+  helpCommand(kHelpIndex, 0);
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  int lines = 0;
+  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+    if (!block.text().contains(QStringLiteral("   "))) continue;  // the two table lines
+    ++lines;
+    const QFont font = block.begin().fragment().charFormat().font();
+    const QFontMetricsF metrics(font);
+    for (QChar c : QStringLiteral(" 0:RLi"))
+      EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char('W')))
+          << QFontInfo(font).family().toStdString() << ": '" << QString(c).toStdString() << "'";
+  }
+  EXPECT_EQ(lines, 2) << Shown();
 }
 
 // The colour each link of the topic shown is drawn in.
