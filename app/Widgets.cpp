@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -392,6 +393,9 @@ DropDownList::DropDownList(QWidget* parent, const char* name, const QString& acc
   setObjectName(QLatin1String(name));
   setAccessibleName(accessibleName);
   setEditable(false);
+  // Qt's lists take the focus from the wheel, which would run the exit event of the input the
+  // user is typing in.
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void DropDownList::setItems(std::span<const std::string_view> items, int current) {
@@ -416,6 +420,15 @@ void DropDownList::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QComboBox::keyPressEvent(event);
+}
+
+void DropDownList::wheelEvent(QWheelEvent* event) {
+  // Left to the parents, the wheel scrolls the page under the pointer.
+  if (!hasFocus()) {
+    event->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(event);
 }
 
 void OutputBinding::text(const std::string& source, QWidget* widget) {

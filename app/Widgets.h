@@ -20,6 +20,7 @@ class QContextMenuEvent;
 class QDropEvent;
 class QInputMethodEvent;
 class QMouseEvent;
+class QWheelEvent;
 
 namespace sparvik {
 
@@ -120,7 +121,9 @@ class ExitEdit : public QLineEdit {
   int composing_ = 0;  // the length of the text an input method is composing
 };
 
-// A drop-down list (the user picks, never types) that tells when the user leaves it.
+// A drop-down list (the user picks, never types) that tells when the user leaves it. The wheel
+// chooses in it only while it has the focus: over a list the user has not picked, the wheel
+// belongs to the page, which it scrolls where the page is larger than the window.
 class DropDownList : public QComboBox {
   Q_OBJECT
 
@@ -135,6 +138,7 @@ class DropDownList : public QComboBox {
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 };
 
 // Whether a focus change is the user moving between two controls of the window: a popup, a

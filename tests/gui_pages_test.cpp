@@ -2,8 +2,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <functional>
 #include <variant>
 
@@ -163,6 +166,85 @@ TEST_F(WindowPageEvents, KeyboardOnAListChoosesAndComputes) {
   EXPECT_EQ(text("InputUnit"), "");
   EXPECT_EQ(hint("InputNum"), "Enter reflection coefficient");
   EXPECT_EQ(text("Ref_Coef"), "     1.100");
+}
+
+// One notch of the wheel over the middle of a control, down. A spontaneous wheel event that a
+// widget ignores goes on to its parents, which Qt does not do for a sent one: this walks up as
+// Qt does. Returns whether some widget took it.
+bool wheelDown(QWidget* control) {
+  QPoint at = control->rect().center();
+  for (QWidget* widget = control; widget != nullptr; widget = widget->parentWidget()) {
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+    if (event.isAccepted()) return true;
+    if (widget->isWindow()) break;
+    at = widget->mapToParent(at);
+  }
+  return false;
+}
+
+struct WheelCase {
+  int page;
+  const char* control;  // under the pointer, without the focus
+  const char* focused;  // where the user is typing
+  const char* panel;    // shows whether the page computed
+};
+
+// Over a list the user has not picked, the wheel scrolls the page, as over any other control: it
+// chooses no other quantity, so the page computes nothing and the focus stays where it was (no
+// exit event). A list with the focus takes the wheel, and a choice there computes the page.
+TEST_F(WindowPageEvents, TheWheelChoosesOnlyInAFocusedListAndElseScrollsThePage) {
+  TReflect& reflect = openShown();
+  reflect.resize(320, 200);
+  QCoreApplication::processEvents();
+  auto* area = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(area, nullptr);
+  const WheelCase cases[] = {
+      {0, "ParmChoice", "InputNum", "Ret_Loss"},     {0, "ParmChoice", "CouplerDirect", "Ret_Loss"},
+      {0, "Ret_Loss", "InputNum", "Ret_Loss"},       {0, "CouplerDirect", "InputNum", "Ret_Loss"},
+      {1, "ParmChoice2", "Mis2Input", "MaxSWRText"}, {2, "InputUnits", "LogLinInput", "dB_Box"},
+  };
+  for (const WheelCase& row : cases) {
+    DecimalPlaces = 3;
+    reflect.InputNumChange();
+    reflect.Mis1InputChange();
+    reflect.LogLinInputChange();
+    reflect.setPageIndex(row.page);
+    QCoreApplication::processEvents();
+    auto* control = find<QWidget>(row.control);
+    auto* focused = find<QWidget>(row.focused);
+    ASSERT_TRUE(control != nullptr && focused != nullptr);
+    focused->setFocus(Qt::TabFocusReason);
+    area->verticalScrollBar()->setValue(0);
+    auto* list = qobject_cast<QComboBox*>(control);
+    const int item = list != nullptr ? list->currentIndex() : -1;
+    const std::string before = text(row.panel);
+    DecimalPlaces = 0;  // a page that computes shows it
+    EXPECT_TRUE(wheelDown(control)) << row.control;
+    EXPECT_GT(area->verticalScrollBar()->value(), 0) << row.control;
+    EXPECT_TRUE(focused->hasFocus()) << row.control;
+    EXPECT_EQ(text(row.panel), before) << row.control;
+    if (list != nullptr) {
+      EXPECT_EQ(list->currentIndex(), item) << row.control;
+      // Picked, the list chooses by the wheel and the page computes.
+      list->setFocus(Qt::MouseFocusReason);
+      const int scrolled = area->verticalScrollBar()->value();
+      EXPECT_TRUE(wheelDown(list)) << row.control;
+      EXPECT_EQ(list->currentIndex(), item + 1) << row.control;
+      EXPECT_NE(text(row.panel), before) << row.control;
+      EXPECT_EQ(area->verticalScrollBar()->value(), scrolled) << row.control;
+      list->setCurrentIndex(item);
+    }
+  }
+  EXPECT_TRUE(modal.errors.empty());
+}
+
+// The wheel does not take the focus from the input the user is in.
+TEST_F(WindowPageEvents, TheListsDoNotTakeTheFocusByTheWheel) {
+  open();
+  for (const char* name : {"ParmChoice", "ParmChoice2", "InputUnits"})
+    EXPECT_EQ(findCombo(name)->focusPolicy(), Qt::StrongFocus) << name;
 }
 
 TEST_F(WindowPageEvents, AProgramsSelectionRunsNoHandlerYetTheModelFollowsTheList) {
