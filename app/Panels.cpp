@@ -162,6 +162,9 @@ ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& acces
   setReadOnly(true);
   // Out of the tab order, which belongs to the inputs; a click still selects and copies.
   setFocusPolicy(Qt::ClickFocus);
+  // A selected result can be dragged into an input, as text is dragged out of most fields; Qt's
+  // edits leave that off, and a press in the selection would only select again.
+  setDragEnabled(true);
   setFrame(false);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setAutoFillBackground(true);

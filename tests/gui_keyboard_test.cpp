@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/EditInput.h"
@@ -519,6 +520,45 @@ TEST_F(WindowKeyboard, ADropIsCleanedAndUndoneOnItsOwn) {
       QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
       EXPECT_EQ(edit->text().toStdString(), "1234");
     }
+}
+
+// A result selected in its panel is dragged into an input by the mouse, and goes in there as one
+// step of the undo; the panel keeps its text. Qt's edits start no drag unless asked to.
+TEST_F(WindowKeyboard, AResultIsDraggedIntoAnInput) {
+  // Shown, not waited on to be active: an X server without a window manager activates nothing.
+  open().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  auto* panel = find<ResultPanel>("Ret_Loss");
+  QLineEdit* input = findEdit("CouplerDirect");
+  ASSERT_TRUE(panel != nullptr && input != nullptr);
+  EXPECT_TRUE(panel->dragEnabled());
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "the offscreen platform ends every drag as it starts";
+  input->setFocus(Qt::OtherFocusReason);
+  input->selectAll();
+  QTest::keyClicks(input, "12");
+  panel->setFocus(Qt::MouseFocusReason);
+  panel->setSelection(5, 5);
+  ASSERT_EQ(panel->selectedText().toStdString(), "6.502");
+  // The drag runs a loop of its own until the button is let go over the input.
+  const QPoint onNumber(panel->width() * 3 / 4, panel->height() / 2);
+  const QPoint target(input->width() - 4, input->height() / 2);
+  bool released = false;
+  QTimer::singleShot(0, input, [&] {
+    QTest::mouseMove(input, target);
+    QTest::mouseMove(input, target - QPoint(1, 0));
+    QTest::mouseRelease(input, Qt::LeftButton, {}, target - QPoint(1, 0));
+    released = true;
+  });
+  QTest::mousePress(panel, Qt::LeftButton, {}, onNumber);
+  QTest::mouseMove(panel, onNumber - QPoint(QApplication::startDragDistance() + 4, 0));
+  ASSERT_TRUE(released) << "no drag started";
+  // The drop comes back from the X server.
+  for (int wait = 0; wait < 100 && input->text() == QLatin1String("12"); ++wait) QTest::qWait(20);
+  EXPECT_EQ(input->text().toStdString(), "126.502");
+  EXPECT_EQ(text("Ret_Loss"), "     6.502");
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(input->text().toStdString(), "12");
 }
 
 // The middle button pastes the X selection, cleaned and undone on its own; a middle click in the
