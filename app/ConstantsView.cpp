@@ -1,8 +1,14 @@
 #include "app/ConstantsView.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleOptionViewItem>
@@ -14,7 +20,8 @@
 namespace sparvik {
 
 namespace {
-// The table takes Ctrl+PgDn as PgDn; the notebook turns the page with it.
+// The table takes Ctrl+PgDn as PgDn; the notebook turns the page with it. A right click on a
+// line offers to copy it, as Ctrl+C does and as the result panels' menu does.
 class ConstantsListWidget : public QListWidget {
  public:
   using QListWidget::QListWidget;
@@ -35,6 +42,25 @@ class ConstantsListWidget : public QListWidget {
     QListWidget::initViewItemOption(option);
     option->direction = Qt::LeftToRight;
     option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  }
+
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QListWidgetItem* line = event->reason() == QContextMenuEvent::Keyboard
+                                ? currentItem()
+                                : itemAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (line == nullptr) return;
+    setCurrentItem(line);
+    // Shown and closed as the panels' menu is, in their words, which are Qt's line edit's.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy =
+        menu->addAction(QCoreApplication::translate("QLineEdit", "&Copy") + QLatin1Char('\t') +
+                        QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    copy->setObjectName(QStringLiteral("copyLine"));
+    const QString text = line->text();
+    connect(copy, &QAction::triggered, this,
+            [text] { QGuiApplication::clipboard()->setText(text); });
+    menu->popup(event->globalPos());
   }
 };
 }  // namespace

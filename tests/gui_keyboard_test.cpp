@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
@@ -656,6 +657,45 @@ TEST_F(WindowKeyboard, AResultIsCopiedByMouseKeyboardAndContextMenuOutsideTheTab
     EXPECT_EQ(panel->text(), shown) << name;
   }
   EXPECT_EQ(text("Ret_Loss"), reflect.returnLoss().Ret_Loss);
+}
+
+// A line of the constants table is copied by Ctrl+C, and by a right click on it, which offers
+// Copy as the panels do; a click off the lines offers nothing.
+TEST_F(WindowKeyboard, AConstantsLineIsCopiedByKeyboardAndContextMenu) {
+  TReflect& reflect = openShown();
+  reflect.setPageIndex(3);
+  auto* table = find<QListWidget>("ConstantsList");
+  ASSERT_NE(table, nullptr);
+  table->setCurrentRow(0);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), table->item(0)->text());
+  for (int row : {4, 24}) {
+    table->scrollToItem(table->item(row));
+    const QPoint on = table->visualItemRect(table->item(row)).center();
+    QGuiApplication::clipboard()->clear();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, on, table->viewport()->mapToGlobal(on));
+    QApplication::sendEvent(table->viewport(), &rightClick);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << row;
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* copy = menu->actions().front();
+    EXPECT_TRUE(copy->text().remove('&').startsWith("Copy")) << copy->text().toStdString();
+    EXPECT_TRUE(copy->isEnabled());
+    copy->trigger();
+    menu->close();
+    EXPECT_EQ(table->currentRow(), row);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), table->item(row)->text()) << row;
+  }
+  table->setMinimumHeight(table->sizeHintForRow(0) * 60);
+  table->resize(table->width(), table->sizeHintForRow(0) * 60);
+  table->scrollToTop();
+  const QPoint belowTheLines(4, table->viewport()->height() - 2);
+  ASSERT_EQ(table->itemAt(belowTheLines), nullptr);
+  QContextMenuEvent offTheLines(QContextMenuEvent::Mouse, belowTheLines,
+                                table->viewport()->mapToGlobal(belowTheLines));
+  QApplication::sendEvent(table->viewport(), &offTheLines);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(WindowKeyboard, AScreenReaderReadsEveryResultTheErrorPanelAndTheListsLabels) {
