@@ -331,6 +331,21 @@ void ExitEdit::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
+void ExitEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLineEdit::mouseDoubleClickEvent(event);
+  // A word would stop at the point or the exponent's sign, and typing over it would leave the
+  // rest of the number: a double click takes the number, up to the blanks around it.
+  if (event->button() != Qt::LeftButton || !hasSelectedText()) return;
+  const QString shown = text();
+  const auto blank = [&shown](qsizetype at) { return shown.at(at) == QLatin1Char(' '); };
+  qsizetype start = selectionStart();
+  if (blank(start)) return;
+  qsizetype end = start + selectedText().size();
+  while (start > 0 && !blank(start - 1)) --start;
+  while (end < shown.size() && !blank(end)) ++end;
+  setSelection(static_cast<int>(start), static_cast<int>(end - start));
+}
+
 void ExitEdit::dropEvent(QDropEvent* event) {
   const QMimeData* dropped = event->mimeData();
   if (isReadOnly() || dropped == nullptr || !dropped->hasText()) {

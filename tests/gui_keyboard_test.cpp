@@ -613,6 +613,39 @@ bool copyFromContextMenu(QWidget& widget) {
   return copied;
 }
 
+// Where in an input's text a double click lands, and what it selects: the number around it, up
+// to the blanks, not the word Qt's edit would take (it ends at the point and the exponent's sign).
+struct DoubleClickCase {
+  const char* text;
+  int at;  // the character clicked
+  const char* selected;
+};
+
+TEST_F(WindowKeyboard, ADoubleClickInAnInputSelectsTheNumber) {
+  openShown();
+  const DoubleClickCase cases[] = {
+      {"-12.345e3", 1, "-12.345e3"}, {"-12.345e3", 5, "-12.345e3"},
+      {"-12.345e3", 8, "-12.345e3"}, {"1.1", 0, "1.1"},
+      {"1 2.5", 3, "2.5"},           {"1 2.5", 0, "1"},
+      {"  .5e-3", 4, ".5e-3"},
+  };
+  for (const char* name : {"InputNum", "Mis2Input", "LogLinInput"})
+    for (const DoubleClickCase& row : cases) {
+      SCOPED_TRACE(std::string(name) + " '" + row.text + "' at " + std::to_string(row.at));
+      QLineEdit* edit = findEdit(name);
+      edit->setText(QString::fromLatin1(row.text));
+      // The middle of the character clicked: between the cursor's places before and after it.
+      const auto cursorAt = [edit](int position) {
+        edit->setCursorPosition(position);
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      };
+      const int x = (cursorAt(row.at) + cursorAt(row.at + 1)) / 2;
+      edit->setCursorPosition(0);
+      QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+      EXPECT_EQ(edit->selectedText().toStdString(), row.selected);
+    }
+}
+
 // Every result panel, outside the tab order, can be selected and copied.
 TEST_F(WindowKeyboard, AResultIsCopiedByMouseKeyboardAndContextMenuOutsideTheTabOrder) {
   TReflect& reflect = openShown();
