@@ -44,7 +44,7 @@ void placeCentred(QLabel* label, const QRect& place) {
 void fitPanelToScreen(QDialog& box, QFrame& panel, ScrollingPart& part) {
   panel.setFixedSize(kPanelSize);
   part.setRoom(QSize());
-  const QScreen* where = box.screen();
+  const QScreen* where = screenOf(box);
   if (where == nullptr) return;
   box.layout()->activate();
   const QSize room = roomWithin(where->availableGeometry(), windowFrame(box));

@@ -100,7 +100,9 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
 void SystemPrintDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous())
     if (auto* part = findChild<ScrollingPart*>()) fitToScreen(*this, *part);
-  QPrintDialog::showEvent(event);
+  QPrintDialog::showEvent(event);  // placed over the window that opened it
+  // Qt keeps the frame's left edge on the screen but lets its right border pass the edge.
+  if (!event->spontaneous()) keepOnScreen(*this);
 }
 
 void SystemPrintDialog::setVisible(bool visible) {

@@ -38,7 +38,7 @@ void giveDialogBorder(QDialog& dialog) {
 }
 
 void centreOnScreen(QWidget& window) {
-  const QScreen* where = window.screen();
+  const QScreen* where = screenOf(window);
   if (where == nullptr) return;
   window.move(centredIn(where->availableGeometry(), window.frameGeometry().size()));
 }

@@ -31,7 +31,8 @@ QPushButton* addKindButton(QDialogButtonBox* row, const char* name, const QStrin
 // fixed-size dialog (a modal one minimized would leave its owner blocked with nothing in sight).
 void giveDialogBorder(QDialog& dialog);
 
-// Moves a window to the middle of its screen's available area, never left of or above it.
+// Moves a window to the middle of the available area of the screen it opens on (its owner's, see
+// screenOf), never left of or above it.
 // Called as it is first shown, when its size is known and it is not yet framed.
 void centreOnScreen(QWidget& window);
 

@@ -159,6 +159,8 @@ void FontColourDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous())
     if (auto* choices = findChild<ScrollingPart*>()) fitToScreen(*this, *choices);
   QDialog::showEvent(event);  // placed over the main window, now at its size
+  // Qt keeps the frame's left edge on the screen but lets its right border pass the edge.
+  if (!event->spontaneous()) keepOnScreen(*this);
 }
 
 FontChoice FontColourDialog::choice() const {

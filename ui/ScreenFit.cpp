@@ -92,7 +92,7 @@ QSize ScrollingPart::withBars(const QSize& size) const {
 }
 
 void fitToScreen(QDialog& dialog, ScrollingPart& part) {
-  const QScreen* where = dialog.screen();
+  const QScreen* where = screenOf(dialog);
   QLayout* layout = dialog.layout();
   if (where == nullptr || layout == nullptr) return;
   // The contents as they are now, not as their last layout request left them.
@@ -135,6 +135,14 @@ void keepOnScreen(QWidget& window) {
       std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
       std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
   if (inside != at) window.move(inside);
+}
+
+QScreen* screenOf(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  const bool showing = handle == nullptr || !handle->isVisible();
+  if (const QWidget* owner = window.parentWidget(); showing && owner != nullptr)
+    if (QScreen* where = owner->window()->screen()) return where;
+  return window.screen();
 }
 
 QPoint centredIn(const QRect& area, const QSize& outer) {

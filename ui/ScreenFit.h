@@ -10,6 +10,7 @@ class QDialog;
 class QMargins;
 class QPoint;
 class QRect;
+class QScreen;
 class QSize;
 class QWidget;
 
@@ -19,6 +20,12 @@ namespace sparvik {
 // as soon as it is made); before that, the style's title bar and a border stand in for it, so a
 // window placed before it shows leaves room for its frame and its caption.
 QMargins windowFrame(const QWidget& window);
+
+// The screen a window is fitted to: while it is being shown (not yet on the screen), the screen
+// of the window that opens it, where it has one, since a dialog opens over its owner; otherwise
+// its own. Qt's guess for a window not yet shown is the screen under its last place, or the
+// primary screen, wherever its owner stands.
+QScreen* screenOf(const QWidget& window);
 
 // The top left corner of a frame of size `outer` centred in `area`, never left of or above it:
 // a window larger than the area keeps its caption and its left edge in it, where it can be

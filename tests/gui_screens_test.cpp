@@ -1,0 +1,230 @@
+// The window and its dialogs on a desk of two screens: every dialog, message box and the help
+// open on the screen of the window that asked for them and fit that screen; the main window
+// takes the size a screen leaves it as it moves there, and comes back when its screen is taken
+// away. The offscreen platform is told its screens while the tests run.
+#include <qpa/qplatformnativeinterface.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/HelpWindow.h"
+#include "gui_window_fixture.h"
+#include "ui/Help.h"
+#include "ui/Modal.h"
+
+namespace sparvik::window_test {
+namespace {
+
+// A screen as the offscreen platform takes it: its place and size in device pixels and its
+// logical dots per inch (144 scales it by 1.5).
+struct ScreenSpec {
+  const char* name;
+  int x, y, width, height;
+  int dpi = 96;
+};
+
+constexpr ScreenSpec kPrimary{"primary", 0, 0, 1280, 800};
+
+// The platform's screens from now on: the primary one, and the second where there is one. A
+// screen left out is taken away, as a monitor unplugged.
+void setScreens(const std::optional<ScreenSpec>& second) {
+  using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  ASSERT_NE(native, nullptr);
+  auto set =
+      reinterpret_cast<SetConfiguration>(native->nativeResourceForIntegration("setConfiguration"));
+  ASSERT_NE(set, nullptr) << "the offscreen platform takes no screens at run time";
+  QJsonArray screens;
+  for (const std::optional<ScreenSpec>& spec : {std::optional<ScreenSpec>(kPrimary), second}) {
+    if (!spec) continue;
+    screens.append(QJsonObject{{"name", spec->name},
+                               {"x", spec->x},
+                               {"y", spec->y},
+                               {"width", spec->width},
+                               {"height", spec->height},
+                               {"logicalDpi", spec->dpi},
+                               {"logicalBaseDpi", 96},
+                               {"dpr", 1.0}});
+  }
+  set(QJsonObject{{"screens", screens}}, native);
+  QCoreApplication::processEvents();
+}
+
+QScreen* screenNamed(const char* name) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->name() == QLatin1String(name)) return screen;
+  return nullptr;
+}
+
+std::string describe(const QRect& rect) {
+  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+         std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+}
+
+// What a modal window showed: its name, its frame and its screen, and whatever else the test
+// looked at while it was open.
+struct Shown {
+  std::string name;
+  QRect frame;
+  QScreen* screen = nullptr;
+};
+
+// Runs a command that opens a modal window, looks at that window once it is up, then closes it.
+// A command that opens nothing leaves the result empty instead of hanging.
+Shown whileOpen(const std::function<void()>& command,
+                const std::function<void(QWidget&)>& look = {}) {
+  auto seen = std::make_shared<std::optional<Shown>>();
+  auto poll = std::make_shared<std::function<void(int)>>();
+  *poll = [seen, look, poll](int tries) {
+    QTimer::singleShot(5, qApp, [seen, look, poll, tries] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) {
+        if (tries > 0) (*poll)(tries - 1);
+        return;
+      }
+      *seen = Shown{modal->objectName().toStdString(), modal->frameGeometry(), modal->screen()};
+      if (look) look(*modal);
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    });
+  };
+  (*poll)(400);
+  command();
+  *poll = nullptr;  // no later poll answers a window of another test
+  return seen->value_or(Shown{});
+}
+
+// A small help file, for the help window the dialogs' Help buttons open.
+const std::string kHelpFile =
+    "# test help\n"
+    "@topic 0 Test Contents\n"
+    "Contents.\n"
+    "@topic 42 Print Topic\n"
+    "How to print.\n"
+    "@topic 46 Decimal Topic\n"
+    "How to choose decimals.\n";
+
+class TwoScreens : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_TRUE(helpDir.isValid());
+    writeFile(std::filesystem::path(helpDir.path().toStdString()) / "SPARVIK.HLP", kHelpFile);
+    setHelpSearchDirs({helpDir.path().toStdString()});
+    setModalSeam(nullptr);   // the real dialogs and message boxes
+    setHelpEngine(nullptr);  // and the real help window
+  }
+
+  void TearDown() override {
+    if (QWidget* help = helpWindowIfMade()) delete help;  // placed afresh by the next test
+    WindowTest::TearDown();
+    setHelpSearchDirs({});
+    setScreens(std::nullopt);
+  }
+
+  // The main window shown, then moved by the user to the middle of that screen.
+  TReflect& shownOn(QScreen* screen) {
+    TReflect& reflect = openShown();
+    reflect.move(screen->availableGeometry().center() -
+                 QPoint(reflect.frameGeometry().width(), reflect.frameGeometry().height()) / 2);
+    QCoreApplication::processEvents();
+    return reflect;
+  }
+
+  QTemporaryDir helpDir;
+};
+
+// On a screen right of, left of or below the primary one, one with another scale, and one too
+// small for some dialogs: each dialog, message box and the help opens on the screen of the main
+// window and inside its available area, the program's own dialogs in its middle; the help beside
+// the dialog whose Help button asked for it, where the screen has room for both.
+TEST_F(TwoScreens, EveryDialogOpensOnTheScreenOfTheWindowAndFitsIt) {
+  const ScreenSpec seconds[] = {
+      {"right", 1280, 0, 800, 600}, {"left", -800, 100, 800, 600},
+      {"below", 0, 800, 1024, 768}, {"scaled", 1280, 0, 1200, 900, 144},
+      {"small", 1280, 0, 640, 400},
+  };
+  for (const ScreenSpec& second : seconds) {
+    SCOPED_TRACE(second.name);
+    setScreens(second);
+    QScreen* there = screenNamed(second.name);
+    ASSERT_NE(there, nullptr);
+    const QRect area = there->availableGeometry();
+    TReflect& reflect = shownOn(there);
+    ASSERT_EQ(reflect.screen(), there);
+    // The offscreen platform moves a window placed left of or above the origin by its frame's
+    // width; a window manager places it where it is told.
+    const int slack = area.left() < 0 || area.top() < 0 ? 4 : 0;
+    const auto onThatScreen = [&](const Shown& shown, bool centred) {
+      const std::string what = shown.name + " at " + describe(shown.frame) + " on " +
+                               (shown.screen ? shown.screen->name().toStdString() : "none");
+      EXPECT_FALSE(shown.name.empty()) << "nothing opened";
+      EXPECT_EQ(shown.screen, there) << what;
+      EXPECT_EQ(QGuiApplication::screenAt(shown.frame.center()), there) << what;
+      EXPECT_TRUE(area.adjusted(0, 0, slack, slack).contains(shown.frame)) << what;
+      EXPECT_LE(shown.frame.width(), area.width()) << what;
+      EXPECT_LE(shown.frame.height(), area.height()) << what;
+      if (centred && shown.frame.width() < area.width() && shown.frame.height() < area.height()) {
+        EXPECT_LE((shown.frame.center() - area.center()).manhattanLength(), 8 + slack) << what;
+      }
+    };
+    onThatScreen(whileOpen([&] { reflect.DecimalPlaces1Click(); }), true);
+    onThatScreen(whileOpen([&] { reflect.Print1Click(); }), true);
+    onThatScreen(whileOpen([&] { reflect.About1Click(); }), true);
+    onThatScreen(whileOpen([&] { reflect.PrintFont1Click(); }), false);
+    onThatScreen(whileOpen([&] { reflect.PrinterSetup1Click(); }), false);
+    onThatScreen(whileOpen([&] { reflect.Exit1Click(); }), false);  // closed: the answer No
+    onThatScreen(
+        whileOpen([&] { modalSeam().errorReport(&reflect, QStringLiteral("Invalid operation")); }),
+        false);
+    QPrinter printer;
+    onThatScreen(whileOpen([&] { modalSeam().printDialog(&reflect, printer); }), false);
+
+    // The help from the dialog's Help button, beside the dialog on its screen.
+    QRect dialogFrame, helpFrame;
+    const Shown asked =
+        whileOpen([&] { reflect.DecimalPlaces1Click(); },
+                  [&](QWidget& dialog) {
+                    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+                    ASSERT_NE(button, nullptr);
+                    button->click();
+                    QCoreApplication::processEvents();
+                    dialogFrame = dialog.frameGeometry();
+                    if (QWidget* help = helpWindowIfMade(); help != nullptr && help->isVisible())
+                      helpFrame = help->frameGeometry();
+                  });
+    EXPECT_EQ(asked.screen, there);
+    ASSERT_FALSE(helpFrame.isNull()) << "no help";
+    EXPECT_EQ(QGuiApplication::screenAt(helpFrame.center()), there) << describe(helpFrame);
+    EXPECT_EQ(QGuiApplication::screenAt(dialogFrame.center()), there) << describe(dialogFrame);
+    EXPECT_TRUE(area.adjusted(0, 0, slack, slack).contains(helpFrame)) << describe(helpFrame);
+    if (dialogFrame.width() + helpFrame.width() <= area.width()) {
+      EXPECT_LE(helpFrame.intersected(dialogFrame).width(), slack)
+          << describe(helpFrame) << " over " << describe(dialogFrame);
+    }
+    if (QWidget* help = helpWindowIfMade()) delete help;  // placed afresh on the next screen
+    window.reset();
+  }
+}
+
+}  // namespace
+}  // namespace sparvik::window_test
