@@ -146,9 +146,13 @@ class HelpWindow : public QWidget {
     }
     QWidget* asker = askingWindow();
     // First shown, or in the way of the window that asks, open or closed (a closed one opens
-    // again where it was): beside that window. Otherwise the help stays where the user put it.
-    // Placed before it is made, the position is the frame's.
-    if (!placed_ || (asker != this && frameGeometry().intersects(asker->frameGeometry()))) {
+    // again where it was), or closed on another screen than that window: beside that window.
+    // Otherwise the help stays where the user put it. Placed before it is made, the position is
+    // the frame's.
+    const bool elsewhere =
+        !isVisible() && QGuiApplication::screenAt(frameGeometry().center()) != asker->screen();
+    if (!placed_ || elsewhere ||
+        (asker != this && frameGeometry().intersects(asker->frameGeometry()))) {
       // A window manager maps a closed window again where it was, whatever it is told before;
       // made afresh, it takes the place it is given.
       if (!isVisible() && windowHandle() != nullptr) destroy();

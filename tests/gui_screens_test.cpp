@@ -226,5 +226,45 @@ TEST_F(TwoScreens, EveryDialogOpensOnTheScreenOfTheWindowAndFitsIt) {
   }
 }
 
+// The help closed on one screen opens on the other when the window that asks for it is there
+// now, from the menu and from a dialog's Help button; one left open stays where it is.
+TEST_F(TwoScreens, AClosedHelpOpensOnTheScreenOfTheWindowThatAsks) {
+  setScreens(ScreenSpec{"right", 1280, 0, 800, 600});
+  QScreen* primary = screenNamed(kPrimary.name);
+  QScreen* right = screenNamed("right");
+  ASSERT_NE(right, nullptr);
+  TReflect& reflect = shownOn(primary);
+  reflect.HelpClick();
+  QWidget* help = helpWindowIfMade();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(QGuiApplication::screenAt(help->frameGeometry().center()), primary);
+  help->close();
+  reflect.move(right->availableGeometry().topLeft() + QPoint(20, 20));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), right);
+  reflect.HelpClick();
+  EXPECT_EQ(QGuiApplication::screenAt(help->frameGeometry().center()), right)
+      << describe(help->frameGeometry());
+  EXPECT_EQ(help->screen(), right);
+
+  // Open: it stays where it is when asked for from the other screen.
+  reflect.move(primary->availableGeometry().topLeft() + QPoint(20, 20));
+  QCoreApplication::processEvents();
+  const QRect open = help->frameGeometry();
+  reflect.HelpClick();
+  EXPECT_EQ(help->frameGeometry(), open);
+
+  // Closed again, asked for from a dialog on the primary screen.
+  help->close();
+  QRect helpFrame;
+  whileOpen([&] { reflect.DecimalPlaces1Click(); },
+            [&](QWidget& dialog) {
+              dialog.findChild<QPushButton*>(QStringLiteral("HelpBtn"))->click();
+              QCoreApplication::processEvents();
+              helpFrame = help->frameGeometry();
+            });
+  EXPECT_EQ(QGuiApplication::screenAt(helpFrame.center()), primary) << describe(helpFrame);
+}
+
 }  // namespace
 }  // namespace sparvik::window_test
