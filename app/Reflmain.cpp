@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "about/Rf_about.h"
@@ -168,7 +169,12 @@ void TReflect::placeOnScreen() {
     return;
   }
   const QRect area = where->availableGeometry();
-  if (windowHandle() == nullptr) create();  // made, not shown: it may know its frame now
+  if (windowHandle() == nullptr) {
+    create();  // made, not shown: it may know its frame now
+    // Queued: the window system reports the change in the middle of a move.
+    connect(windowHandle(), &QWindow::screenChanged, this, &TReflect::fitToNewScreen,
+            Qt::QueuedConnection);
+  }
   const QMargins frame = windowFrame(*this);
   const QSize inner = naturalSize().boundedTo(roomWithin(area, frame));
   const QSize outer = inner.grownBy(frame);
@@ -200,6 +206,26 @@ void TReflect::refitToPages() {
   if (outer.top() < area.top()) outer.moveTop(area.top());
   setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), inner));
   placedSize_ = inner;
+}
+
+void TReflect::fitToNewScreen() {
+  if (!isVisible() ||
+      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    return;
+  const QScreen* where = screen();
+  if (where == nullptr) return;
+  const QSize room = roomWithin(where->availableGeometry(), windowFrame(*this));
+  const bool placed = size() == placedSize_;
+  const QSize inner = placed ? naturalSize().boundedTo(room) : size().boundedTo(room);
+  if (inner != size()) resize(inner);
+  if (placed) placedSize_ = inner;
+  // Not moved while it is on a screen, which may be while the user drags it across.
+  const QRect outer = frameGeometry();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (std::none_of(screens.begin(), screens.end(), [&outer](const QScreen* screen) {
+        return screen->availableGeometry().intersects(outer);
+      }))
+    keepOnScreen(*this);
 }
 
 TReflect::~TReflect() = default;

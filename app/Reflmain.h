@@ -91,6 +91,10 @@ class TReflect : public QMainWindow, public PrintSource {
   // After the decimal places change the pages' width: the window where it stands, resized to
   // what the pages now want within the screen, unless the user sized it (then it only grows).
   void refitToPages();
+  // On another screen (moved there, or its screen taken away): the window as large as the pages
+  // want within that screen, as if placed there, unless the user sized it (then only bounded by
+  // the screen); where it stands, unless it stands on no screen at all.
+  void fitToNewScreen();
 
   ReturnLossView* returnLoss_ = nullptr;
   MismatchView* mismatch_ = nullptr;

@@ -266,5 +266,69 @@ TEST_F(TwoScreens, AClosedHelpOpensOnTheScreenOfTheWindowThatAsks) {
   EXPECT_EQ(QGuiApplication::screenAt(helpFrame.center()), primary) << describe(helpFrame);
 }
 
+// Moved to a screen too small for it, the window takes the size it would have been given there,
+// and its pages scroll; moved back, it takes its whole size again. A size the user gave it is
+// kept where it fits, and only bounded where it does not.
+TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
+  setScreens(ScreenSpec{"small", 1280, 0, 640, 400});
+  QScreen* primary = screenNamed(kPrimary.name);
+  QScreen* small = screenNamed("small");
+  ASSERT_NE(small, nullptr);
+  TReflect& reflect = shownOn(primary);
+  const QSize whole = reflect.size();
+  auto* scroller = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_FALSE(scroller->horizontalScrollBar()->isVisible());
+  const QRect area = small->availableGeometry();
+
+  reflect.move(area.topLeft());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), small);
+  QCoreApplication::processEvents();  // the pages laid out at the new size
+  EXPECT_LE(reflect.frameGeometry().width(), area.width()) << describe(reflect.frameGeometry());
+  EXPECT_LE(reflect.frameGeometry().height(), area.height()) << describe(reflect.frameGeometry());
+  EXPECT_TRUE(area.contains(reflect.frameGeometry())) << describe(reflect.frameGeometry());
+  EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+
+  reflect.move(primary->availableGeometry().topLeft() + QPoint(40, 40));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), primary);
+  EXPECT_EQ(reflect.size(), whole);
+
+  // Sized by the user: kept on a screen where it fits, bounded on one where it does not.
+  const QSize users(whole.width() - 100, 360);
+  reflect.resize(users);
+  QCoreApplication::processEvents();
+  reflect.move(area.topLeft());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), small);
+  EXPECT_EQ(reflect.width(), users.width());
+  EXPECT_LE(reflect.frameGeometry().height(), area.height());
+  reflect.move(primary->availableGeometry().topLeft() + QPoint(40, 40));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reflect.width(), users.width());
+}
+
+// The screen the window stands on taken away: the window comes back on the one left, inside its
+// area, and not merely registered there while it stands beyond every screen.
+TEST_F(TwoScreens, TheWindowComesBackWhenItsScreenIsTakenAway) {
+  for (const ScreenSpec& second :
+       {ScreenSpec{"right", 1280, 0, 800, 600}, ScreenSpec{"left", -800, 100, 800, 600}}) {
+    SCOPED_TRACE(second.name);
+    setScreens(second);
+    TReflect& reflect = shownOn(screenNamed(second.name));
+    ASSERT_EQ(reflect.screen(), screenNamed(second.name));
+    const QSize size = reflect.size();
+    setScreens(std::nullopt);
+    QCoreApplication::processEvents();
+    QScreen* primary = screenNamed(kPrimary.name);
+    EXPECT_EQ(reflect.screen(), primary);
+    EXPECT_TRUE(primary->availableGeometry().contains(reflect.frameGeometry()))
+        << describe(reflect.frameGeometry());
+    EXPECT_EQ(reflect.size(), size);
+    window.reset();
+  }
+}
+
 }  // namespace
 }  // namespace sparvik::window_test
