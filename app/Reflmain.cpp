@@ -171,9 +171,7 @@ void TReflect::placeOnScreen() {
   const QRect area = where->availableGeometry();
   if (windowHandle() == nullptr) {
     create();  // made, not shown: it may know its frame now
-    // Queued: the window system reports the change in the middle of a move.
-    connect(windowHandle(), &QWindow::screenChanged, this, &TReflect::fitToNewScreen,
-            Qt::QueuedConnection);
+    watchScreens();
   }
   const QMargins frame = windowFrame(*this);
   const QSize inner = naturalSize().boundedTo(roomWithin(area, frame));
@@ -208,6 +206,22 @@ void TReflect::refitToPages() {
   placedSize_ = inner;
 }
 
+void TReflect::watchScreens() {
+  // Queued: the window system reports a new screen in the middle of a move, and Qt gives the
+  // windows of a screen taken away to a screen left only after it has told of its going.
+  connect(windowHandle(), &QWindow::screenChanged, this, &TReflect::fitToNewScreen,
+          Qt::QueuedConnection);
+  connect(qApp, &QGuiApplication::screenRemoved, this, &TReflect::bringBackOtherWindows,
+          Qt::QueuedConnection);
+}
+
+void TReflect::bringBackOtherWindows() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != this && top->isVisible() &&
+        (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog))
+      bringBackOnScreen(*top);
+}
+
 void TReflect::fitToNewScreen() {
   if (!isVisible() ||
       (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
@@ -219,13 +233,7 @@ void TReflect::fitToNewScreen() {
   const QSize inner = placed ? naturalSize().boundedTo(room) : size().boundedTo(room);
   if (inner != size()) resize(inner);
   if (placed) placedSize_ = inner;
-  // Not moved while it is on a screen, which may be while the user drags it across.
-  const QRect outer = frameGeometry();
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  if (std::none_of(screens.begin(), screens.end(), [&outer](const QScreen* screen) {
-        return screen->availableGeometry().intersects(outer);
-      }))
-    keepOnScreen(*this);
+  bringBackOnScreen(*this);
 }
 
 TReflect::~TReflect() = default;

@@ -95,6 +95,9 @@ class TReflect : public QMainWindow, public PrintSource {
   // want within that screen, as if placed there, unless the user sized it (then only bounded by
   // the screen); where it stands, unless it stands on no screen at all.
   void fitToNewScreen();
+  // A dialog, a message box or the help on a screen taken away comes back on one left.
+  void bringBackOtherWindows();
+  void watchScreens();
 
   ReturnLossView* returnLoss_ = nullptr;
   MismatchView* mismatch_ = nullptr;

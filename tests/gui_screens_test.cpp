@@ -310,7 +310,8 @@ TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
 }
 
 // The screen the window stands on taken away: the window comes back on the one left, inside its
-// area, and not merely registered there while it stands beyond every screen.
+// area, and not merely registered there while it stands beyond every screen. So does a modal
+// dialog open there, which would otherwise block the program from out of sight.
 TEST_F(TwoScreens, TheWindowComesBackWhenItsScreenIsTakenAway) {
   for (const ScreenSpec& second :
        {ScreenSpec{"right", 1280, 0, 800, 600}, ScreenSpec{"left", -800, 100, 800, 600}}) {
@@ -326,6 +327,20 @@ TEST_F(TwoScreens, TheWindowComesBackWhenItsScreenIsTakenAway) {
     EXPECT_TRUE(primary->availableGeometry().contains(reflect.frameGeometry()))
         << describe(reflect.frameGeometry());
     EXPECT_EQ(reflect.size(), size);
+    window.reset();
+
+    setScreens(second);
+    TReflect& again = shownOn(screenNamed(second.name));
+    QRect dialogFrame;
+    whileOpen([&] { again.DecimalPlaces1Click(); },
+              [&](QWidget& dialog) {
+                EXPECT_EQ(dialog.screen(), screenNamed(second.name));
+                setScreens(std::nullopt);
+                QCoreApplication::processEvents();
+                dialogFrame = dialog.frameGeometry();
+              });
+    EXPECT_TRUE(screenNamed(kPrimary.name)->availableGeometry().contains(dialogFrame))
+        << describe(dialogFrame);
     window.reset();
   }
 }

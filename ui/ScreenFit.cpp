@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QRect>
 #include <QScreen>
@@ -135,6 +136,15 @@ void keepOnScreen(QWidget& window) {
       std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
       std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
   if (inside != at) window.move(inside);
+}
+
+void bringBackOnScreen(QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (std::none_of(screens.begin(), screens.end(), [&outer](const QScreen* screen) {
+        return screen->availableGeometry().intersects(outer);
+      }))
+    keepOnScreen(window);
 }
 
 QScreen* screenOf(const QWidget& window) {

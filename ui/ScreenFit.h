@@ -69,6 +69,11 @@ void fitToScreen(QDialog& dialog, ScrollingPart& part);
 // it, caption first.
 void keepOnScreen(QWidget& window);
 
+// Brings a shown window that stands on no screen at all (its screen taken away: Qt gives it to a
+// screen left but leaves it where it stood) back inside its screen's available area, caption
+// first. A window that stands on some screen is left where it is: the user may be dragging it.
+void bringBackOnScreen(QWidget& window);
+
 // The most a window's inside may take of a screen's available area, its frame around it; never
 // empty.
 QSize roomWithin(const QRect& area, const QMargins& frame);
