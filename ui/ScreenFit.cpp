@@ -127,7 +127,7 @@ void fitToScreen(QDialog& dialog, ScrollingPart& part) {
 }
 
 void keepOnScreen(QWidget& window) {
-  const QScreen* where = window.screen();
+  const QScreen* where = screenOf(window);
   if (where == nullptr) return;
   const QRect area = where->availableGeometry();
   const QSize outer = window.size().grownBy(windowFrame(window));

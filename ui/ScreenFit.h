@@ -65,8 +65,8 @@ class ScrollingPart : public QScrollArea {
 // as the area allows.
 void fitToScreen(QDialog& dialog, ScrollingPart& part);
 
-// Moves a shown window that has grown past an edge of its screen's available area back inside
-// it, caption first.
+// Moves a window that stands past an edge of its screen's available area (see screenOf) back
+// inside it, caption first.
 void keepOnScreen(QWidget& window);
 
 // Brings a shown window that stands on no screen at all (its screen taken away: Qt gives it to a
