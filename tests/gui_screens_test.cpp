@@ -141,6 +141,14 @@ class TwoScreens : public WindowTest {
     setScreens(std::nullopt);
   }
 
+  // The primary screen and that one beside it; gives that one.
+  static QScreen* addSecond(const ScreenSpec& spec) {
+    setScreens(spec);
+    QScreen* second = screenNamed(spec.name);
+    EXPECT_NE(second, nullptr) << spec.name;
+    return second;
+  }
+
   // The main window shown, then moved by the user to the middle of that screen.
   TReflect& shownOn(QScreen* screen) {
     TReflect& reflect = openShown();
@@ -165,8 +173,7 @@ TEST_F(TwoScreens, EveryDialogOpensOnTheScreenOfTheWindowAndFitsIt) {
   };
   for (const ScreenSpec& second : seconds) {
     SCOPED_TRACE(second.name);
-    setScreens(second);
-    QScreen* there = screenNamed(second.name);
+    QScreen* there = addSecond(second);
     ASSERT_NE(there, nullptr);
     const QRect area = there->availableGeometry();
     TReflect& reflect = shownOn(there);
@@ -229,10 +236,9 @@ TEST_F(TwoScreens, EveryDialogOpensOnTheScreenOfTheWindowAndFitsIt) {
 // The help closed on one screen opens on the other when the window that asks for it is there
 // now, from the menu and from a dialog's Help button; one left open stays where it is.
 TEST_F(TwoScreens, AClosedHelpOpensOnTheScreenOfTheWindowThatAsks) {
-  setScreens(ScreenSpec{"right", 1280, 0, 800, 600});
-  QScreen* primary = screenNamed(kPrimary.name);
-  QScreen* right = screenNamed("right");
+  QScreen* right = addSecond({"right", 1280, 0, 800, 600});
   ASSERT_NE(right, nullptr);
+  QScreen* primary = screenNamed(kPrimary.name);
   TReflect& reflect = shownOn(primary);
   reflect.HelpClick();
   QWidget* help = helpWindowIfMade();
@@ -270,10 +276,9 @@ TEST_F(TwoScreens, AClosedHelpOpensOnTheScreenOfTheWindowThatAsks) {
 // and its pages scroll; moved back, it takes its whole size again. A size the user gave it is
 // kept where it fits, and only bounded where it does not.
 TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
-  setScreens(ScreenSpec{"small", 1280, 0, 640, 400});
-  QScreen* primary = screenNamed(kPrimary.name);
-  QScreen* small = screenNamed("small");
+  QScreen* small = addSecond({"small", 1280, 0, 640, 400});
   ASSERT_NE(small, nullptr);
+  QScreen* primary = screenNamed(kPrimary.name);
   TReflect& reflect = shownOn(primary);
   const QSize whole = reflect.size();
   auto* scroller = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
