@@ -213,6 +213,15 @@ void TReflect::watchScreens() {
           Qt::QueuedConnection);
   connect(qApp, &QGuiApplication::screenRemoved, this, &TReflect::bringBackOtherWindows,
           Qt::QueuedConnection);
+  watchArea();
+}
+
+void TReflect::watchArea() {
+  // A screen made smaller (another resolution) or given less room (a panel) is as a new one.
+  disconnect(watchedArea_);
+  if (const QScreen* where = screen())
+    watchedArea_ = connect(where, &QScreen::availableGeometryChanged, this,
+                           &TReflect::fitToNewScreen, Qt::QueuedConnection);
 }
 
 void TReflect::bringBackOtherWindows() {
@@ -223,6 +232,7 @@ void TReflect::bringBackOtherWindows() {
 }
 
 void TReflect::fitToNewScreen() {
+  watchArea();
   if (!isVisible() ||
       (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
     return;

@@ -91,13 +91,16 @@ class TReflect : public QMainWindow, public PrintSource {
   // After the decimal places change the pages' width: the window where it stands, resized to
   // what the pages now want within the screen, unless the user sized it (then it only grows).
   void refitToPages();
-  // On another screen (moved there, or its screen taken away): the window as large as the pages
+  // On another screen (moved there, or its screen taken away), or its screen's room changed
+  // (another resolution, a panel): the window as large as the pages
   // want within that screen, as if placed there, unless the user sized it (then only bounded by
   // the screen); where it stands, unless it stands on no screen at all.
   void fitToNewScreen();
   // A dialog, a message box or the help on a screen taken away comes back on one left.
   void bringBackOtherWindows();
+  // The window's screen, and the room that screen leaves it, followed from now on.
   void watchScreens();
+  void watchArea();
 
   ReturnLossView* returnLoss_ = nullptr;
   MismatchView* mismatch_ = nullptr;
@@ -106,6 +109,8 @@ class TReflect : public QMainWindow, public PrintSource {
   QScrollArea* pageScroller_ = nullptr;
   // The inner size the program last gave the window; another one is the user's.
   QSize placedSize_;
+  // The screen whose available area the window follows.
+  QMetaObject::Connection watchedArea_;
   std::unique_ptr<TAboutBox> aboutBox_;
   std::unique_ptr<TDeciPlcs> deciPlcs_;
   std::unique_ptr<TPrintSelection> printSelection_;

@@ -314,6 +314,29 @@ TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
   EXPECT_EQ(reflect.width(), users.width());
 }
 
+// Its screen made smaller (another resolution), the window takes the size that screen now leaves
+// it; made larger again, it takes its whole size again.
+TEST_F(TwoScreens, TheWindowFollowsItsScreenMadeSmallerAndLarger) {
+  const ScreenSpec large{"second", 1280, 0, 1280, 800};
+  QScreen* second = addSecond(large);
+  ASSERT_NE(second, nullptr);
+  TReflect& reflect = shownOn(second);
+  const QSize whole = reflect.size();
+  ScreenSpec smaller = large;
+  smaller.width = 640;
+  smaller.height = 400;
+  setScreens(smaller);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), second);
+  const QRect area = second->availableGeometry();
+  ASSERT_EQ(area.width(), 640);
+  EXPECT_LE(reflect.frameGeometry().width(), area.width()) << describe(reflect.frameGeometry());
+  EXPECT_LE(reflect.frameGeometry().height(), area.height()) << describe(reflect.frameGeometry());
+  setScreens(large);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reflect.size(), whole);
+}
+
 // The screen the window stands on taken away: the window comes back on the one left, inside its
 // area, and not merely registered there while it stands beyond every screen. So does a modal
 // dialog open there, which would otherwise block the program from out of sight.
