@@ -94,6 +94,7 @@ Shown whileOpen(const std::function<void()>& command,
   auto poll = std::make_shared<std::function<void(int)>>();
   *poll = [seen, look, poll](int tries) {
     QTimer::singleShot(5, qApp, [seen, look, poll, tries] {
+      if (!*poll) return;  // the command is over
       QWidget* modal = QApplication::activeModalWidget();
       if (modal == nullptr || !modal->isVisible()) {
         if (tries > 0) (*poll)(tries - 1);
@@ -109,7 +110,7 @@ Shown whileOpen(const std::function<void()>& command,
   };
   (*poll)(400);
   command();
-  *poll = nullptr;  // no later poll answers a window of another test
+  *poll = nullptr;  // a poll still waiting ends, and answers no window of another test
   return seen->value_or(Shown{});
 }
 
