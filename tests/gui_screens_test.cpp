@@ -162,15 +162,16 @@ class TwoScreens : public WindowTest {
   QTemporaryDir helpDir;
 };
 
-// On a screen right of, left of or below the primary one, one with another scale, and one too
-// small for some dialogs: each dialog, message box and the help opens on the screen of the main
-// window and inside its available area, the program's own dialogs in its middle; the help beside
-// the dialog whose Help button asked for it, where the screen has room for both.
+// On a screen right of, left of or below the primary one, one with another scale, and two too
+// small for some dialogs (the smaller one for the about box and the print results dialog): each
+// dialog, message box and the help opens on the screen of the main window and inside its available
+// area, the program's own dialogs in its middle; the help beside the dialog whose Help button asked
+// for it, where the screen has room for both.
 TEST_F(TwoScreens, EveryDialogOpensOnTheScreenOfTheWindowAndFitsIt) {
   const ScreenSpec seconds[] = {
       {"right", 1280, 0, 800, 600}, {"left", -800, 100, 800, 600},
       {"below", 0, 800, 1024, 768}, {"scaled", 1280, 0, 1200, 900, 144},
-      {"small", 1280, 0, 640, 400},
+      {"small", 1280, 0, 640, 400}, {"tiny", 1280, 0, 480, 320},
   };
   for (const ScreenSpec& second : seconds) {
     SCOPED_TRACE(second.name);
