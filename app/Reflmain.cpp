@@ -240,7 +240,14 @@ void TReflect::fitToNewScreen() {
   if (where == nullptr) return;
   const QSize room = roomWithin(where->availableGeometry(), windowFrame(*this));
   const bool placed = size() == placedSize_;
-  const QSize inner = placed ? naturalSize().boundedTo(room) : size().boundedTo(room);
+  QSize inner = placed ? naturalSize().boundedTo(room) : size().boundedTo(room);
+  // Across the edge of two screens, growing may carry the window's middle over to the other one,
+  // which makes that one its screen and shrinks it again there, and so on for ever: there it
+  // grows no further. Shrinking to fit is always done.
+  const QRect at = geometry();
+  if (QGuiApplication::screenAt(at.center()) == where &&
+      QGuiApplication::screenAt(QRect(at.topLeft(), inner).center()) != where)
+    inner = inner.boundedTo(size());
   if (inner != size()) resize(inner);
   if (placed) placedSize_ = inner;
   bringBackOnScreen(*this);

@@ -316,6 +316,34 @@ TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
   EXPECT_EQ(reflect.width(), users.width());
 }
 
+// Dragged over the edge to a smaller screen, the window shrinks to fit it, which carries its
+// middle back over the edge. A window system then gives it to the larger screen again (as X11
+// does as soon as its middle crosses; the offscreen platform at the next step of the drag), and
+// growing there would carry it back: the window must settle at one size, not change it at every
+// step of the drag, nor for ever where the user lets it go.
+TEST_F(TwoScreens, AWindowAcrossTheEdgeOfTwoScreensSettlesAtOneSize) {
+  QScreen* small = addSecond({"small", 1280, 0, 640, 400});
+  ASSERT_NE(small, nullptr);
+  TReflect& reflect = shownOn(screenNamed(kPrimary.name));
+  const int half = reflect.frameGeometry().width() / 2;
+  ASSERT_GT(half, small->availableGeometry().width() / 2 - 40) << "the window fits the screen";
+  int changes = 0;
+  QSize last = reflect.size();
+  for (int left = 1280 - half - 4; left <= 1280 - half + 12; ++left) {
+    reflect.move(left, 50);
+    QCoreApplication::processEvents();
+    if (reflect.size() != last) ++changes;
+    last = reflect.size();
+  }
+  EXPECT_LE(changes, 1) << "last " << reflect.width() << " wide";
+  // Let go further over, it fits that screen.
+  reflect.move(small->availableGeometry().topLeft());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), small);
+  EXPECT_TRUE(small->availableGeometry().contains(reflect.frameGeometry()))
+      << describe(reflect.frameGeometry());
+}
+
 // Its screen made smaller (another resolution), the window takes the size that screen now leaves
 // it; made larger again, it takes its whole size again.
 TEST_F(TwoScreens, TheWindowFollowsItsScreenMadeSmallerAndLarger) {
