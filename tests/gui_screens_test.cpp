@@ -34,17 +34,17 @@ namespace {
 
 // A screen as the offscreen platform takes it: its place and size in device pixels and its
 // logical dots per inch (144 scales it by 1.5).
-struct ScreenSpec {
+struct ScreenPlace {
   const char* name;
   int x, y, width, height;
   int dpi = 96;
 };
 
-constexpr ScreenSpec kPrimary{"primary", 0, 0, 1280, 800};
+constexpr ScreenPlace kPrimary{"primary", 0, 0, 1280, 800};
 
 // The platform's screens from now on: the primary one, and the second where there is one. A
 // screen left out is taken away, as a monitor unplugged.
-void setScreens(const std::optional<ScreenSpec>& second) {
+void setScreens(const std::optional<ScreenPlace>& second) {
   using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
   ASSERT_NE(native, nullptr);
@@ -52,14 +52,14 @@ void setScreens(const std::optional<ScreenSpec>& second) {
       reinterpret_cast<SetConfiguration>(native->nativeResourceForIntegration("setConfiguration"));
   ASSERT_NE(set, nullptr) << "the offscreen platform takes no screens at run time";
   QJsonArray screens;
-  for (const std::optional<ScreenSpec>& spec : {std::optional<ScreenSpec>(kPrimary), second}) {
-    if (!spec) continue;
-    screens.append(QJsonObject{{"name", spec->name},
-                               {"x", spec->x},
-                               {"y", spec->y},
-                               {"width", spec->width},
-                               {"height", spec->height},
-                               {"logicalDpi", spec->dpi},
+  for (const std::optional<ScreenPlace>& place : {std::optional<ScreenPlace>(kPrimary), second}) {
+    if (!place) continue;
+    screens.append(QJsonObject{{"name", place->name},
+                               {"x", place->x},
+                               {"y", place->y},
+                               {"width", place->width},
+                               {"height", place->height},
+                               {"logicalDpi", place->dpi},
                                {"logicalBaseDpi", 96},
                                {"dpr", 1.0}});
   }
@@ -143,10 +143,10 @@ class TwoScreens : public WindowTest {
   }
 
   // The primary screen and that one beside it; gives that one.
-  static QScreen* addSecond(const ScreenSpec& spec) {
-    setScreens(spec);
-    QScreen* second = screenNamed(spec.name);
-    EXPECT_NE(second, nullptr) << spec.name;
+  static QScreen* addSecond(const ScreenPlace& place) {
+    setScreens(place);
+    QScreen* second = screenNamed(place.name);
+    EXPECT_NE(second, nullptr) << place.name;
     return second;
   }
 
@@ -168,12 +168,12 @@ class TwoScreens : public WindowTest {
 // area, the program's own dialogs in its middle; the help beside the dialog whose Help button asked
 // for it, where the screen has room for both.
 TEST_F(TwoScreens, EveryDialogOpensOnTheScreenOfTheWindowAndFitsIt) {
-  const ScreenSpec seconds[] = {
+  const ScreenPlace seconds[] = {
       {"right", 1280, 0, 800, 600}, {"left", -800, 100, 800, 600},
       {"below", 0, 800, 1024, 768}, {"scaled", 1280, 0, 1200, 900, 144},
       {"small", 1280, 0, 640, 400}, {"tiny", 1280, 0, 480, 320},
   };
-  for (const ScreenSpec& second : seconds) {
+  for (const ScreenPlace& second : seconds) {
     SCOPED_TRACE(second.name);
     QScreen* there = addSecond(second);
     ASSERT_NE(there, nullptr);
@@ -347,12 +347,12 @@ TEST_F(TwoScreens, AWindowAcrossTheEdgeOfTwoScreensSettlesAtOneSize) {
 // Its screen made smaller (another resolution), the window takes the size that screen now leaves
 // it; made larger again, it takes its whole size again.
 TEST_F(TwoScreens, TheWindowFollowsItsScreenMadeSmallerAndLarger) {
-  const ScreenSpec large{"second", 1280, 0, 1280, 800};
+  const ScreenPlace large{"second", 1280, 0, 1280, 800};
   QScreen* second = addSecond(large);
   ASSERT_NE(second, nullptr);
   TReflect& reflect = shownOn(second);
   const QSize whole = reflect.size();
-  ScreenSpec smaller = large;
+  ScreenPlace smaller = large;
   smaller.width = 640;
   smaller.height = 400;
   setScreens(smaller);
@@ -371,8 +371,8 @@ TEST_F(TwoScreens, TheWindowFollowsItsScreenMadeSmallerAndLarger) {
 // area, and not merely registered there while it stands beyond every screen. So does a modal
 // dialog open there, which would otherwise block the program from out of sight.
 TEST_F(TwoScreens, TheWindowComesBackWhenItsScreenIsTakenAway) {
-  for (const ScreenSpec& second :
-       {ScreenSpec{"right", 1280, 0, 800, 600}, ScreenSpec{"left", -800, 100, 800, 600}}) {
+  for (const ScreenPlace& second :
+       {ScreenPlace{"right", 1280, 0, 800, 600}, ScreenPlace{"left", -800, 100, 800, 600}}) {
     SCOPED_TRACE(second.name);
     setScreens(second);
     TReflect& reflect = shownOn(screenNamed(second.name));
