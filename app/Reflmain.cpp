@@ -240,7 +240,9 @@ void TReflect::fitToNewScreen() {
   if (where == nullptr) return;
   const QSize room = roomWithin(where->availableGeometry(), windowFrame(*this));
   const bool placed = size() == placedSize_;
-  QSize inner = placed ? naturalSize().boundedTo(room) : size().boundedTo(room);
+  // A size the user gave it and a screen bounded is taken again on a screen that has the room.
+  if (!placed && size() != boundedUsersSize_) usersSize_ = size();
+  QSize inner = (placed ? naturalSize() : usersSize_).boundedTo(room);
   // Across the edge of two screens, growing may carry the window's middle over to the other one,
   // which makes that one its screen and shrinks it again there, and so on for ever: there it
   // grows no further. Shrinking to fit is always done.
@@ -249,7 +251,7 @@ void TReflect::fitToNewScreen() {
       QGuiApplication::screenAt(QRect(at.topLeft(), inner).center()) != where)
     inner = inner.boundedTo(size());
   if (inner != size()) resize(inner);
-  if (placed) placedSize_ = inner;
+  (placed ? placedSize_ : boundedUsersSize_) = inner;
   bringBackOnScreen(*this);
 }
 

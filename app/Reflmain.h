@@ -93,8 +93,8 @@ class TReflect : public QMainWindow, public PrintSource {
   void refitToPages();
   // On another screen (moved there, or its screen taken away), or its screen's room changed
   // (another resolution, a panel): the window as large as the pages
-  // want within that screen, as if placed there, unless the user sized it (then only bounded by
-  // the screen); where it stands, unless it stands on no screen at all.
+  // want within that screen, as if placed there, unless the user sized it (then the user's size,
+  // bounded by the screen); where it stands, unless it stands on no screen at all.
   void fitToNewScreen();
   // A dialog, a message box or the help on a screen taken away comes back on one left.
   void bringBackOtherWindows();
@@ -109,6 +109,9 @@ class TReflect : public QMainWindow, public PrintSource {
   QScrollArea* pageScroller_ = nullptr;
   // The inner size the program last gave the window; another one is the user's.
   QSize placedSize_;
+  // The size the user gave the window, and what a screen too small for it left of it.
+  QSize usersSize_;
+  QSize boundedUsersSize_;
   // The screen whose available area the window follows.
   QMetaObject::Connection watchedArea_;
   std::unique_ptr<TAboutBox> aboutBox_;

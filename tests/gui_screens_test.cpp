@@ -276,7 +276,7 @@ TEST_F(TwoScreens, AClosedHelpOpensOnTheScreenOfTheWindowThatAsks) {
 
 // Moved to a screen too small for it, the window takes the size it would have been given there,
 // and its pages scroll; moved back, it takes its whole size again. A size the user gave it is
-// kept where it fits, and only bounded where it does not.
+// kept where it fits, only bounded where it does not, and taken again where it fits again.
 TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
   QScreen* small = addSecond({"small", 1280, 0, 640, 400});
   ASSERT_NE(small, nullptr);
@@ -314,6 +314,19 @@ TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
   reflect.move(primary->availableGeometry().topLeft() + QPoint(40, 40));
   QCoreApplication::processEvents();
   EXPECT_EQ(reflect.width(), users.width());
+
+  // Larger than the small screen: bounded there, and the user's size again once back.
+  const QSize large(whole.width() + 40, 500);
+  reflect.resize(large);
+  QCoreApplication::processEvents();
+  reflect.move(area.topLeft());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), small);
+  EXPECT_TRUE(area.contains(reflect.frameGeometry())) << describe(reflect.frameGeometry());
+  reflect.move(primary->availableGeometry().topLeft() + QPoint(40, 40));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), primary);
+  EXPECT_EQ(reflect.size(), large);
 }
 
 // Dragged over the edge to a smaller screen, the window shrinks to fit it, which carries its
