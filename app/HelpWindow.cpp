@@ -149,8 +149,12 @@ class HelpWindow : public QWidget {
     // again where it was), or closed on another screen than that window: beside that window.
     // Otherwise the help stays where the user put it. Placed before it is made, the position is
     // the frame's.
+    // Partly past the edge of the asker's screen is where the user put it, not elsewhere.
+    const QScreen* under = QGuiApplication::screenAt(frameGeometry().center());
+    const QScreen* askers = asker->screen();
     const bool elsewhere =
-        !isVisible() && QGuiApplication::screenAt(frameGeometry().center()) != asker->screen();
+        !isVisible() && under != askers &&
+        (under != nullptr || askers == nullptr || !frameGeometry().intersects(askers->geometry()));
     if (!placed_ || elsewhere ||
         (asker != this && frameGeometry().intersects(asker->frameGeometry()))) {
       // A window manager maps a closed window again where it was, whatever it is told before;

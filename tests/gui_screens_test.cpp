@@ -274,6 +274,25 @@ TEST_F(TwoScreens, AClosedHelpOpensOnTheScreenOfTheWindowThatAsks) {
   EXPECT_EQ(QGuiApplication::screenAt(helpFrame.center()), primary) << describe(helpFrame);
 }
 
+// On one screen, a closed help the user left partly past the screen's edge opens again where it
+// was, as it always has: it is on no other screen.
+TEST_F(TwoScreens, OnOneScreenAClosedHelpPartlyPastTheEdgeOpensWhereItWas) {
+  setScreens(std::nullopt);
+  QScreen* primary = screenNamed(kPrimary.name);
+  ASSERT_NE(primary, nullptr);
+  TReflect& reflect = shownOn(primary);
+  reflect.HelpClick();
+  QWidget* help = helpWindowIfMade();
+  ASSERT_NE(help, nullptr);
+  help->move(primary->geometry().right() - help->frameGeometry().width() / 3, 60);
+  QCoreApplication::processEvents();
+  const QRect left = help->frameGeometry();
+  ASSERT_EQ(QGuiApplication::screenAt(left.center()), nullptr) << describe(left);
+  help->close();
+  reflect.HelpClick();
+  EXPECT_EQ(help->frameGeometry(), left) << describe(help->frameGeometry());
+}
+
 // Moved to a screen too small for it, the window takes the size it would have been given there,
 // and its pages scroll; moved back, it takes its whole size again. A size the user gave it is
 // kept where it fits, only bounded where it does not, and taken again where it fits again.
