@@ -523,6 +523,21 @@ TEST_F(WindowKeyboard, ADropIsCleanedAndUndoneOnItsOwn) {
     }
 }
 
+// A drop, from a result panel or another program, keeps to the edit's length as typing does, with
+// the control characters dropped before the length is counted.
+TEST_F(WindowKeyboard, ADropKeepsToTheEditsLength) {
+  openShown();
+  QLineEdit* edit = findEdit("InputNum");
+  for (const QString& dropped :
+       {QString(300, QLatin1Char('1')), QString(200, QLatin1Char('\f')) + QString(300, '1')}) {
+    edit->setText(QString(250, QLatin1Char('2')));
+    dropAtTheEnd(*edit, dropped);
+    // It goes in where it lands, which a long text has scrolled; what counts is how much.
+    EXPECT_EQ(edit->text().size(), 255);
+    EXPECT_EQ(edit->text().count(QLatin1Char('1')), 5);
+  }
+}
+
 // A result selected in its panel is dragged into an input by the mouse, and goes in there as one
 // step of the undo; the panel keeps its text. Qt's edits start no drag unless asked to.
 TEST_F(WindowKeyboard, AResultIsDraggedIntoAnInput) {
