@@ -45,11 +45,18 @@ class ConstantsListWidget : public QListWidget {
   }
 
   void contextMenuEvent(QContextMenuEvent* event) override {
-    QListWidgetItem* line = event->reason() == QContextMenuEvent::Keyboard
-                                ? currentItem()
-                                : itemAt(viewport()->mapFromGlobal(event->globalPos()));
+    const bool key = event->reason() == QContextMenuEvent::Keyboard;
+    QListWidgetItem* line =
+        key ? currentItem() : itemAt(viewport()->mapFromGlobal(event->globalPos()));
     if (line == nullptr) return;
     setCurrentItem(line);
+    QPoint at = event->globalPos();
+    if (key) {
+      // The Menu key is given the current line's place, which the wheel or the scroll bar may
+      // have taken out of view: the menu would open away from the table, on a line not shown.
+      scrollToItem(line);
+      at = viewport()->mapToGlobal(visualItemRect(line).center());
+    }
     // Shown and closed as the panels' menu is, in their words, which are Qt's line edit's.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -60,7 +67,7 @@ class ConstantsListWidget : public QListWidget {
     const QString text = line->text();
     connect(copy, &QAction::triggered, this,
             [text] { QGuiApplication::clipboard()->setText(text); });
-    menu->popup(event->globalPos());
+    menu->popup(at);
   }
 };
 }  // namespace

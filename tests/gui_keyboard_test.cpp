@@ -746,6 +746,42 @@ TEST_F(WindowKeyboard, AConstantsLineIsCopiedByKeyboardAndContextMenu) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// The Menu key offers to copy the current line, also where the table was scrolled away from it:
+// the line comes back into view and the menu opens on it, not off the table where it was.
+TEST_F(WindowKeyboard, TheMenuKeyOpensTheCopyMenuOnTheCurrentLine) {
+  TReflect& reflect = openShown();
+  reflect.setPageIndex(3);
+  auto* table = find<QListWidget>("ConstantsList");
+  ASSERT_NE(table, nullptr);
+  table->setFocus(Qt::OtherFocusReason);
+  for (int row : {2, table->count() - 3}) {
+    SCOPED_TRACE(row);
+    table->setCurrentRow(row);
+    if (row < table->count() / 2)
+      table->scrollToBottom();
+    else
+      table->scrollToTop();
+    QCoreApplication::processEvents();
+    QWidget* lines = table->viewport();
+    ASSERT_FALSE(lines->rect().intersects(table->visualItemRect(table->item(row))));
+    // Where Qt sends the Menu key's event: at the current line, as the view tells it.
+    const QPoint at = table->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, table->mapToGlobal(at));
+    QApplication::sendEvent(table, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QRect shownLine = table->visualItemRect(table->item(row));
+    EXPECT_TRUE(lines->rect().contains(shownLine.center())) << "the line stays out of view";
+    const QRect tableOnScreen(lines->mapToGlobal(QPoint(0, 0)), lines->size());
+    EXPECT_TRUE(tableOnScreen.contains(menu->geometry().topLeft()))
+        << "the menu at " << menu->geometry().x() << "," << menu->geometry().y();
+    QGuiApplication::clipboard()->clear();
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), table->item(row)->text());
+  }
+}
+
 TEST_F(WindowKeyboard, AScreenReaderReadsEveryResultTheErrorPanelAndTheListsLabels) {
   TReflect& reflect = open();
   for (int page = 0; page < 3; ++page)
