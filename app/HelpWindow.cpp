@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -80,11 +84,30 @@ std::filesystem::path findHelpFile(const std::string& fileName) {
 
 namespace {
 
-// A browser that loads nothing on its own: no images, style sheets or pages from anywhere.
+// A browser that loads nothing on its own: no images, style sheets or pages from anywhere. Its
+// own history is never filled (the window sets each topic's text itself), so the keys the browser
+// binds to it (Alt+Left, Alt+Right, Alt+Up) and Backspace go to the window's history instead.
 class HelpBrowser : public QTextBrowser {
  public:
-  using QTextBrowser::QTextBrowser;
+  explicit HelpBrowser(QWidget* parent, std::function<void(int)> travel)
+      : QTextBrowser(parent), travel_(std::move(travel)) {}
   QVariant loadResource(int, const QUrl&) override { return {}; }
+  void backward() override { travel_(-1); }
+  void forward() override { travel_(1); }
+  void home() override { travel_(0); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+      travel_(-1);
+      event->accept();
+      return;
+    }
+    QTextBrowser::keyPressEvent(event);
+  }
+
+ private:
+  std::function<void(int)> travel_;  // -1 back, 1 forward, 0 the contents
 };
 
 QString toQString(const std::string& utf8) {
@@ -106,7 +129,10 @@ class HelpWindow : public QWidget {
     backButton_ = new QPushButton(QStringLiteral("&Back"), this);
     backButton_->setObjectName(QStringLiteral("HelpBackButton"));
     backButton_->setEnabled(false);
-    browser_ = new HelpBrowser(this);
+    forwardButton_ = new QPushButton(QStringLiteral("&Forward"), this);
+    forwardButton_->setObjectName(QStringLiteral("HelpForwardButton"));
+    forwardButton_->setEnabled(false);
+    browser_ = new HelpBrowser(this, [this](int way) { travel(way); });
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setAccessibleName(QStringLiteral("Help topic"));
     browser_->setOpenLinks(false);
@@ -119,6 +145,7 @@ class HelpWindow : public QWidget {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contentsButton_);
     buttons->addWidget(backButton_);
+    buttons->addWidget(forwardButton_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -128,17 +155,34 @@ class HelpWindow : public QWidget {
     // Escape closes the window, as it does a dialog.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // The history and the zoom answer the keys of a web browser wherever the focus is in the
+    // window; Ctrl+wheel zooms the text as well.
+    const auto bind = [this](const QKeySequence& keys, auto act) {
+      connect(new QShortcut(keys, this), &QShortcut::activated, this, act);
+    };
+    bind(QKeySequence::Back, [this] { travel(-1); });
+    bind(QKeySequence(Qt::Key_Backspace), [this] { travel(-1); });
+    bind(QKeySequence::Forward, [this] { travel(1); });
+    bind(QKeySequence::ZoomIn, [this] { browser_->zoomIn(1); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { browser_->zoomIn(1); });
+    bind(QKeySequence::ZoomOut, [this] { browser_->zoomOut(1); });
+    // Back to the size of the program's other text.
+    bind(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { browser_->setFont(QFont()); });
 
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(contentsButton_, &QPushButton::clicked, this, [this] { navigate(0); });
-    connect(backButton_, &QPushButton::clicked, this, [this] { back(); });
+    connect(backButton_, &QPushButton::clicked, this, [this] { travel(-1); });
+    connect(forwardButton_, &QPushButton::clicked, this, [this] { travel(1); });
+    // The topic's text takes the keys from the start: Page Down reads on at once.
+    browser_->setFocus();
   }
 
   // A command of the program: read the file afresh (it may have been installed or fixed
   // meanwhile), then show the contents or the topic of a context number.
   void open(const std::string& fileName, std::optional<std::int32_t> context) {
     history_.clear();
-    backButton_->setEnabled(false);
+    ahead_.clear();
+    showHistory();
     load(fileName);
     if (file_->error.empty()) {
       const HelpTopic* topic = context ? file_->find(*context) : file_->contents();
@@ -163,6 +207,8 @@ class HelpWindow : public QWidget {
       placeBeside(*asker);
     }
     keepUsable();
+    // A new topic is read from its text, whichever button the reader pressed last.
+    browser_->setFocus();
     show();
     raise();
     activateWindow();
@@ -352,9 +398,21 @@ class HelpWindow : public QWidget {
     int scroll;
   };
 
-  void remember() {
-    if (current_) history_.push_back({*current_, browser_->verticalScrollBar()->value()});
+  std::optional<Place> here() const {
+    if (!current_) return std::nullopt;
+    return Place{*current_, browser_->verticalScrollBar()->value()};
+  }
+
+  void showHistory() {
     backButton_->setEnabled(!history_.empty());
+    forwardButton_->setEnabled(!ahead_.empty());
+  }
+
+  // A new step: where the reader was goes on the Back list, and what lay ahead is forgotten.
+  void remember() {
+    if (std::optional<Place> place = here()) history_.push_back(*place);
+    ahead_.clear();
+    showHistory();
   }
 
   void navigate(std::int32_t context) {
@@ -363,11 +421,17 @@ class HelpWindow : public QWidget {
     showTopic(file_->find(context), context);
   }
 
-  void back() {
-    if (history_.empty() || !file_->error.empty()) return;
-    const Place place = history_.back();
-    history_.pop_back();
-    backButton_->setEnabled(!history_.empty());
+  // -1 back, 1 forward, each to the topic and the scroll position the reader left; 0 the
+  // contents, as a new step.
+  void travel(int way) {
+    if (way == 0) return navigate(0);
+    std::vector<Place>& from = way < 0 ? history_ : ahead_;
+    std::vector<Place>& to = way < 0 ? ahead_ : history_;
+    if (from.empty() || !file_->error.empty()) return;
+    const Place place = from.back();
+    from.pop_back();
+    if (std::optional<Place> left = here()) to.push_back(*left);
+    showHistory();
     if (current_ != place.context) showTopic(file_->find(place.context), place.context);
     // The whole topic laid out first, or the scroll bar would not yet reach that far.
     browser_->document()->documentLayout()->documentSize();
@@ -389,11 +453,13 @@ class HelpWindow : public QWidget {
 
   QPushButton* contentsButton_ = nullptr;
   QPushButton* backButton_ = nullptr;
+  QPushButton* forwardButton_ = nullptr;
   HelpBrowser* browser_ = nullptr;
   HelpFileCache cache_;
   std::shared_ptr<const HelpFileContents> file_ = problemFile("not loaded");
   std::optional<std::int32_t> current_;
-  std::vector<Place> history_;
+  std::vector<Place> history_;  // Back, the latest last
+  std::vector<Place> ahead_;    // Forward, the next last
   bool placed_ = false;
   QPointer<QWidget> movedAside_;  // the dialog placeBeside moved, while the help is open
   QPoint movedFrom_;

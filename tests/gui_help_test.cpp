@@ -412,6 +412,116 @@ TEST_F(HelpTest, BackReturnsToWhereTheReaderWasAndSectionsAreLinked) {
   }
 }
 
+// Back and Forward are a web browser's: the buttons, Alt+Left and Alt+Right, and Backspace for
+// Back, wherever the focus is in the window, each to the topic and the place the reader left. A
+// new step forgets what lay ahead.
+TEST_F(HelpTest, BackAndForwardByButtonAndKeyReturnToWhereTheReaderWas) {
+  writeFile(pathOf(first) / kFileName, LongFile());
+  helpCommand(kHelpIndex, 0);
+  QWidget* window = helpWindowIfMade();
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* back = window->findChild<QPushButton*>(QStringLiteral("HelpBackButton"));
+  auto* forward = window->findChild<QPushButton*>(QStringLiteral("HelpForwardButton"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(forward, nullptr);
+  EXPECT_FALSE(forward->isEnabled());
+  QScrollBar* scroll = browser->verticalScrollBar();
+
+  struct Way {
+    const char* name;
+    std::function<void()> back;
+    std::function<void()> forward;
+  };
+  const std::vector<Way> ways = {
+      {"buttons", [&] { back->click(); }, [&] { forward->click(); }},
+      {"Alt+arrows in the text", [&] { QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier); },
+       [&] { QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier); }},
+      {"Alt+arrows on a button", [&] { QTest::keyClick(back, Qt::Key_Left, Qt::AltModifier); },
+       [&] { QTest::keyClick(back, Qt::Key_Right, Qt::AltModifier); }},
+      {"Backspace in the text", [&] { QTest::keyClick(browser, Qt::Key_Backspace); },
+       [&] { QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    helpCommand(kHelpIndex, 0);
+    browser->setFocus();
+    scroll->setValue(40);
+    Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#section-2")));
+    const int atSection = scroll->value();
+    Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("topic:46")));
+    ASSERT_NE(Shown().find("How to choose decimals."), std::string::npos) << Shown();
+
+    way.back();
+    EXPECT_NE(Shown().find("Long Contents"), std::string::npos) << Shown();
+    EXPECT_EQ(scroll->value(), atSection);
+    EXPECT_TRUE(forward->isEnabled());
+    way.back();
+    EXPECT_EQ(scroll->value(), 40);
+    EXPECT_FALSE(back->isEnabled());
+    way.forward();
+    EXPECT_EQ(scroll->value(), atSection);
+    way.forward();
+    EXPECT_NE(Shown().find("How to choose decimals."), std::string::npos) << Shown();
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_TRUE(back->isEnabled());
+
+    // A step from the middle of the history forgets what lay ahead.
+    way.back();
+    Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#section-1")));
+    EXPECT_FALSE(forward->isEnabled());
+  }
+}
+
+// The help opens with the focus in the topic's text, so Page Down and the arrows read on at once,
+// also when the reader last pressed one of its buttons.
+TEST_F(HelpTest, OpensWithTheFocusInTheText) {
+  writeFile(pathOf(first) / kFileName, LongFile());
+  helpCommand(kHelpIndex, 0);
+  QWidget* window = helpWindowIfMade();
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(QApplication::focusWidget(), browser);
+  QTest::keyClick(browser, Qt::Key_PageDown);
+  EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+
+  window->findChild<QPushButton*>(QStringLiteral("HelpContentsButton"))->setFocus();
+  helpCommand(kHelpContext, 46);
+  EXPECT_EQ(window->focusWidget(), browser);
+}
+
+// The text zooms with Ctrl++ (also Ctrl+= where + needs Shift) and Ctrl+-, as it does with
+// Ctrl+wheel; Ctrl+0 brings back the program's size. The size holds from topic to topic.
+TEST_F(HelpTest, TheTextZoomsFromTheKeyboardAndKeepsItsSize) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpIndex, 0);
+  QWidget* window = helpWindowIfMade();
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const auto size = [&] { return browser->document()->defaultFont().pointSizeF(); };
+  const qreal normal = size();
+
+  QTest::keyClick(browser, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_GT(size(), normal);
+  const qreal once = size();
+  QTest::keyClick(browser, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_GT(size(), once);
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("topic:46")));
+  EXPECT_GT(size(), once) << "a new topic keeps the reader's size";
+  QTest::keyClick(browser, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(size(), once);
+  QTest::keyClick(browser, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(size(), normal);
+  QTest::keyClick(browser, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_LT(size(), normal);
+}
+
 // The topics are English text: in a right-to-left layout they start at the left edge as in any
 // other, also where a fixed-pitch line is wider than the window and scrolls sideways, and when
 // the window is made narrower.
