@@ -19,7 +19,12 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -97,6 +102,42 @@ class HelpBrowser : public QTextBrowser {
   void home() override { travel_(0); }
 
  protected:
+  // Without a marked link the browser's Tab starts again from the top of the topic; after a
+  // section link (the cursor at its heading) it goes on from the cursor instead. The browser
+  // goes on from a marked character: one beside the cursor is marked first.
+  bool focusNextPrevChild(bool next) override {
+    if (textCursor().hasSelection()) return QTextBrowser::focusNextPrevChild(next);
+    const int from = textCursor().position();
+    const int last = document()->characterCount() - 1;
+    QTextCursor beside(document());
+    if (next ? from > 0 : from < last) {
+      beside.setPosition(next ? from - 1 : from);
+      beside.setPosition(next ? from : from + 1, QTextCursor::KeepAnchor);
+    }
+    setTextCursor(beside);
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    if (!textCursor().hasSelection() || textCursor() == beside) setTextCursor(cursorAt(from));
+    return moved;
+  }
+
+ public:
+  // The cursor where the reader left it: a link that was marked is marked again as Tab marks it.
+  void restoreCursor(int anchor, int position) {
+    const int last = document()->characterCount() - 1;
+    anchor = std::clamp(anchor, 0, last);
+    position = std::clamp(position, 0, last);
+    const int start = std::min(anchor, position);
+    if (anchor != position && !cursorAt(start + 1).charFormat().anchorHref().isEmpty()) {
+      setTextCursor(cursorAt(start));
+      focusNextPrevChild(true);
+      return;
+    }
+    QTextCursor cursor = cursorAt(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+  }
+
+ protected:
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
       travel_(-1);
@@ -107,6 +148,12 @@ class HelpBrowser : public QTextBrowser {
   }
 
  private:
+  QTextCursor cursorAt(int position) const {
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    return cursor;
+  }
+
   std::function<void(int)> travel_;  // -1 back, 1 forward, 0 the contents
 };
 
@@ -393,14 +440,19 @@ class HelpWindow : public QWidget {
   }
 
   // Where the reader was: a topic and how far down it.
+  // The text cursor too: it marks the link Tab and Enter start from, and a screen reader's caret.
   struct Place {
     std::int32_t context;
     int scroll;
+    int cursorAnchor;
+    int cursorPosition;
   };
 
   std::optional<Place> here() const {
     if (!current_) return std::nullopt;
-    return Place{*current_, browser_->verticalScrollBar()->value()};
+    const QTextCursor cursor = browser_->textCursor();
+    return Place{*current_, browser_->verticalScrollBar()->value(), cursor.anchor(),
+                 cursor.position()};
   }
 
   void showHistory() {
@@ -435,7 +487,28 @@ class HelpWindow : public QWidget {
     if (current_ != place.context) showTopic(file_->find(place.context), place.context);
     // The whole topic laid out first, or the scroll bar would not yet reach that far.
     browser_->document()->documentLayout()->documentSize();
+    browser_->restoreCursor(place.cursorAnchor, place.cursorPosition);
     browser_->verticalScrollBar()->setValue(place.scroll);
+  }
+
+  // Following a section link moves the text cursor there as well, so that Tab goes on to the
+  // section's own links rather than back up to the list of sections.
+  void goToSection(const QString& name) {
+    // Where the browser finds it too: a heading's empty anchor goes into its block's format.
+    const auto named = [&name](const QTextCharFormat& format) {
+      return format.isAnchor() && format.anchorNames().contains(name);
+    };
+    for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next()) {
+      int at = named(block.charFormat()) ? block.position() : -1;
+      for (auto fragment = block.begin(); at < 0 && !fragment.atEnd(); ++fragment)
+        if (named(fragment.fragment().charFormat())) at = fragment.fragment().position();
+      if (at < 0) continue;
+      QTextCursor cursor(browser_->document());
+      cursor.setPosition(at);
+      browser_->setTextCursor(cursor);
+      browser_->scrollToAnchor(name);
+      return;
+    }
   }
 
   // Links between topics of this file and to the sections of the topic shown are followed;
@@ -445,7 +518,7 @@ class HelpWindow : public QWidget {
     if (link.startsWith(QLatin1Char('#'))) {
       if (!current_ || link.size() == 1) return;
       remember();
-      browser_->scrollToAnchor(link.mid(1));
+      goToSection(link.mid(1));
     } else if (std::optional<std::int32_t> context = topicLinkTarget(link.toStdString())) {
       navigate(*context);
     }

@@ -475,6 +475,51 @@ TEST_F(HelpTest, BackAndForwardByButtonAndKeyReturnToWhereTheReaderWas) {
   }
 }
 
+// From the keyboard: Tab marks the next link, Enter follows it. After a section link, Tab goes on
+// to that section's links (not back up to the list of sections); after Back, from the link the
+// reader followed.
+TEST_F(HelpTest, TabAndEnterGoOnFromWhereTheReaderWent) {
+  // A link in the first part, between the list of sections and the second part's link.
+  std::string text = LongFile();
+  const std::string plain = "Paragraph 5 of the first part.";
+  text.replace(text.find(plain), plain.size(), "Paragraph 5, see [[contents|the start]].");
+  writeFile(pathOf(first) / kFileName, text);
+  helpCommand(kHelpIndex, 0);
+  QWidget* window = helpWindowIfMade();
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  browser->setFocus();
+  const auto marked = [&] { return browser->textCursor().selectedText().toStdString(); };
+
+  QTest::keyClick(browser, Qt::Key_Tab);
+  QTest::keyClick(browser, Qt::Key_Tab);
+  ASSERT_EQ(marked(), "Second part");
+  QTest::keyClick(browser, Qt::Key_Return);
+  const int atSection = browser->verticalScrollBar()->value();
+  EXPECT_GT(atSection, 0);
+  QTest::keyClick(browser, Qt::Key_Tab);
+  EXPECT_EQ(marked(), "Decimal Topic");
+  EXPECT_EQ(browser->verticalScrollBar()->value(), atSection) << "the link was in sight";
+
+  QTest::keyClick(browser, Qt::Key_Return);
+  EXPECT_NE(Shown().find("How to choose decimals."), std::string::npos) << Shown();
+  QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(browser->verticalScrollBar()->value(), atSection);
+  EXPECT_EQ(marked(), "Decimal Topic");
+  QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(marked(), "Second part");
+  QTest::keyClick(browser, Qt::Key_Tab);
+  EXPECT_EQ(marked(), "the start");
+
+  // Shift+Tab from a section goes back to the link before it.
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#section-2")));
+  ASSERT_FALSE(browser->textCursor().hasSelection());
+  QTest::keyClick(browser, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(marked(), "the start");
+}
+
 // The help opens with the focus in the topic's text, so Page Down and the arrows read on at once,
 // also when the reader last pressed one of its buttons.
 TEST_F(HelpTest, OpensWithTheFocusInTheText) {
