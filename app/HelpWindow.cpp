@@ -106,6 +106,19 @@ class HelpBrowser : public QTextBrowser {
   // section link (the cursor at its heading) it goes on from the cursor instead. The browser
   // goes on from a marked character: one beside the cursor is marked first.
   bool focusNextPrevChild(bool next) override {
+    const bool moved = markNextLink(next);
+    // The browser marks a link without a word to a screen reader: it is told of the cursor and
+    // the marked text, as of a selection made with the keyboard.
+    if (const QTextCursor link = textCursor(); hasFocus() && link.hasSelection()) {
+      QAccessibleTextSelectionEvent selected(this, link.selectionStart(), link.selectionEnd());
+      QAccessible::updateAccessibility(&selected);
+      QAccessibleTextCursorEvent cursor(this, link.position());
+      QAccessible::updateAccessibility(&cursor);
+    }
+    return moved;
+  }
+
+  bool markNextLink(bool next) {
     if (textCursor().hasSelection()) return QTextBrowser::focusNextPrevChild(next);
     const int from = textCursor().position();
     const int last = document()->characterCount() - 1;
@@ -404,15 +417,23 @@ class HelpWindow : public QWidget {
     current_ = topic->context;
     setHtml(toQString(topicToHtml(*topic, *file_)));
     const QString title = toQString(shortTitle(topic->title));
-    setWindowTitle(title.startsWith(QStringLiteral("Sparvik Help"))
-                       ? title
-                       : QStringLiteral("Sparvik Help - ") + title);
+    setTitle(title.startsWith(QStringLiteral("Sparvik Help"))
+                 ? title
+                 : QStringLiteral("Sparvik Help - ") + title);
+  }
+
+  // A screen reader hears the new topic's name: Qt changes the title without telling it.
+  void setTitle(const QString& title) {
+    if (title == windowTitle()) return;
+    setWindowTitle(title);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
   }
 
   // html is trusted markup of ours with every outside text already escaped.
   void showProblem(const std::string& html) {
     setHtml(toQString("<h2>Help is not available</h2><p>" + html + "</p>"));
-    setWindowTitle(QStringLiteral("Sparvik Help"));
+    setTitle(QStringLiteral("Sparvik Help"));
   }
 
   // Links take their colour when the text is read in, from the application's palette and not

@@ -1,5 +1,8 @@
 // The help layer: the application's help command, finding SPARVIK.HLP, the help file format and
 // the help window that shows its topics.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -19,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -697,6 +701,70 @@ TEST_F(HelpTest, AScreenReaderSeesAWindowNamedByItsTitle) {
   QAccessibleInterface* browser = QAccessible::queryAccessibleInterface(findBrowser());
   ASSERT_NE(browser, nullptr);
   EXPECT_NE(browser->role(), QAccessible::Window);
+}
+
+// What a screen reader is told while the reader moves about: the link Tab marks (as the cursor
+// and the marked text of the topic's text), and the window's new name with each topic.
+struct HeardEvent {
+  QAccessible::Event type;
+  QObject* object;
+  int start;
+  int end;
+};
+std::vector<HeardEvent>* heard = nullptr;
+
+void recordEvent(QAccessibleEvent* event) {
+  if (heard == nullptr) return;
+  HeardEvent seen{event->type(), event->object(), -1, -1};
+  if (event->type() == QAccessible::TextSelectionChanged) {
+    const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+    seen.start = selection->selectionStart();
+    seen.end = selection->selectionEnd();
+  }
+  heard->push_back(seen);
+}
+
+TEST_F(HelpTest, AScreenReaderIsToldOfTheMarkedLinkAndTheNewTopic) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  helpCommand(kHelpIndex, 0);
+  QWidget* window = helpWindowIfMade();
+  QTextBrowser* browser = findBrowser();
+  ASSERT_NE(browser, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  browser->setFocus();
+
+  std::vector<HeardEvent> events;
+  heard = &events;
+  // As when a screen reader listens: offscreen nobody does, and Qt then tells nothing.
+  QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+  ASSERT_NE(platform, nullptr);
+  const bool wasActive = platform->isActive();
+  const QAccessible::UpdateHandler saved = QAccessible::installUpdateHandler(recordEvent);
+  platform->setActive(true);
+  const auto told = [&](QAccessible::Event type, QObject* object) {
+    return std::any_of(events.begin(), events.end(), [&](const HeardEvent& event) {
+      return event.type == type && event.object == object;
+    });
+  };
+
+  QTest::keyClick(browser, Qt::Key_Tab);
+  const QTextCursor link = browser->textCursor();
+  EXPECT_EQ(link.selectedText().toStdString(), "Print Topic");
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const HeardEvent& event) {
+    return event.type == QAccessible::TextSelectionChanged && event.object == browser &&
+           event.start == link.selectionStart() && event.end == link.selectionEnd();
+  }));
+  EXPECT_TRUE(told(QAccessible::TextCaretMoved, browser));
+
+  events.clear();
+  QTest::keyClick(browser, Qt::Key_Return);
+  EXPECT_EQ(window->windowTitle().toStdString(), "Sparvik Help - Print Topic");
+  EXPECT_TRUE(told(QAccessible::NameChanged, window));
+
+  platform->setActive(wasActive);
+  QAccessible::installUpdateHandler(saved);
+  heard = nullptr;
 }
 
 // The help fits the screen and leaves the dialog that asked for it uncovered, whichever side of
