@@ -94,6 +94,17 @@ class HelpTest : public ::testing::Test {
                              : window->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
   }
 
+  // The help opened on the contents of a file of this text, its window active as the reader's;
+  // nullptr when it is not.
+  QTextBrowser* openActive(const std::string& text) {
+    writeFile(pathOf(first) / kFileName, text);
+    helpCommand(kHelpIndex, 0);
+    QWidget* window = helpWindowIfMade();
+    if (window == nullptr || findBrowser() == nullptr) return nullptr;
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window) ? findBrowser() : nullptr;
+  }
+
   static std::string Shown() {
     QTextBrowser* browser = findBrowser();
     return browser == nullptr ? std::string("<no help window>")
@@ -420,13 +431,9 @@ TEST_F(HelpTest, BackReturnsToWhereTheReaderWasAndSectionsAreLinked) {
 // Back, wherever the focus is in the window, each to the topic and the place the reader left. A
 // new step forgets what lay ahead.
 TEST_F(HelpTest, BackAndForwardByButtonAndKeyReturnToWhereTheReaderWas) {
-  writeFile(pathOf(first) / kFileName, LongFile());
-  helpCommand(kHelpIndex, 0);
-  QWidget* window = helpWindowIfMade();
-  QTextBrowser* browser = findBrowser();
+  QTextBrowser* browser = openActive(LongFile());
   ASSERT_NE(browser, nullptr);
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* window = helpWindowIfMade();
   auto* back = window->findChild<QPushButton*>(QStringLiteral("HelpBackButton"));
   auto* forward = window->findChild<QPushButton*>(QStringLiteral("HelpForwardButton"));
   ASSERT_NE(back, nullptr);
@@ -487,13 +494,8 @@ TEST_F(HelpTest, TabAndEnterGoOnFromWhereTheReaderWent) {
   std::string text = LongFile();
   const std::string plain = "Paragraph 5 of the first part.";
   text.replace(text.find(plain), plain.size(), "Paragraph 5, see [[contents|the start]].");
-  writeFile(pathOf(first) / kFileName, text);
-  helpCommand(kHelpIndex, 0);
-  QWidget* window = helpWindowIfMade();
-  QTextBrowser* browser = findBrowser();
+  QTextBrowser* browser = openActive(text);
   ASSERT_NE(browser, nullptr);
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   browser->setFocus();
   const auto marked = [&] { return browser->textCursor().selectedText().toStdString(); };
 
@@ -527,13 +529,9 @@ TEST_F(HelpTest, TabAndEnterGoOnFromWhereTheReaderWent) {
 // The help opens with the focus in the topic's text, so Page Down and the arrows read on at once,
 // also when the reader last pressed one of its buttons.
 TEST_F(HelpTest, OpensWithTheFocusInTheText) {
-  writeFile(pathOf(first) / kFileName, LongFile());
-  helpCommand(kHelpIndex, 0);
-  QWidget* window = helpWindowIfMade();
-  QTextBrowser* browser = findBrowser();
+  QTextBrowser* browser = openActive(LongFile());
   ASSERT_NE(browser, nullptr);
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* window = helpWindowIfMade();
   EXPECT_EQ(QApplication::focusWidget(), browser);
   QTest::keyClick(browser, Qt::Key_PageDown);
   EXPECT_GT(browser->verticalScrollBar()->value(), 0);
@@ -546,13 +544,8 @@ TEST_F(HelpTest, OpensWithTheFocusInTheText) {
 // The text zooms with Ctrl++ (also Ctrl+= where + needs Shift) and Ctrl+-, as it does with
 // Ctrl+wheel; Ctrl+0 brings back the program's size. The size holds from topic to topic.
 TEST_F(HelpTest, TheTextZoomsFromTheKeyboardAndKeepsItsSize) {
-  writeFile(pathOf(first) / kFileName, kSmallFile);
-  helpCommand(kHelpIndex, 0);
-  QWidget* window = helpWindowIfMade();
-  QTextBrowser* browser = findBrowser();
+  QTextBrowser* browser = openActive(kSmallFile);
   ASSERT_NE(browser, nullptr);
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   const auto size = [&] { return browser->document()->defaultFont().pointSizeF(); };
   const qreal normal = size();
 
@@ -725,13 +718,9 @@ void recordEvent(QAccessibleEvent* event) {
 }
 
 TEST_F(HelpTest, AScreenReaderIsToldOfTheMarkedLinkAndTheNewTopic) {
-  writeFile(pathOf(first) / kFileName, kSmallFile);
-  helpCommand(kHelpIndex, 0);
-  QWidget* window = helpWindowIfMade();
-  QTextBrowser* browser = findBrowser();
+  QTextBrowser* browser = openActive(kSmallFile);
   ASSERT_NE(browser, nullptr);
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* window = helpWindowIfMade();
   browser->setFocus();
 
   std::vector<HeardEvent> events;
