@@ -33,7 +33,7 @@ void PrinterOutput::restore(QPrinter& printer) const {
 }
 
 SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use)
-    : PrinterOutput(printer), QPrintDialog(&printer, parent) {
+    : PrinterOutput(printer), QPrintDialog(&printer, parent), use_(use) {
   restore(printer);
   // The dialog's own fields were set from the printer as Qt left it: they show the chosen output
   // again (the PDF entry itself is picked on show, from the printer's format).
@@ -133,9 +133,34 @@ void SystemPrintDialog::checkAndAccept() {
                     .arg(file->text()));
       return;
     }
+    // The setup writes nothing: an existing file (the last report, usually) is no question yet.
+    if (use_ == Use::Setup) {
+      if (fileIsFitForSetup(path)) accept();
+      return;
+    }
   }
   // Qt's own checks (a folder, a file it cannot write, one that is there already) and accept.
   if (!QMetaObject::invokeMethod(this, "_q_checkFields")) accept();
+}
+
+bool SystemPrintDialog::fileIsFitForSetup(const QString& path) {
+  // Qt's checks and texts, less the question whether to overwrite.
+  const QString shown = findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    reportPrintError(
+        this,
+        QStringLiteral("%1 is a directory.\nPlease choose a different file name.").arg(shown));
+    return false;
+  }
+  const bool writable = info.exists() ? info.isWritable() : QFileInfo(info.path()).isWritable();
+  if (!writable) {
+    reportPrintError(
+        this, QStringLiteral("File %1 is not writable.\nPlease choose a different file name.")
+                  .arg(shown));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sparvik

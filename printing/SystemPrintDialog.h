@@ -21,7 +21,8 @@ struct PrinterOutput {
 // range and no reverse order (the report is always printed whole, in order); it refuses an
 // output file that is no regular file before Qt probes it (Qt's probe opens it, and a FIFO blocks
 // that until something reads it); and it says so when no printer is installed, printing to a PDF
-// file staying possible. As the printer setup its confirm button reads "OK": it prints nothing.
+// file staying possible. As the printer setup its confirm button reads "OK" and it asks nothing
+// about overwriting the file: it prints nothing, and the print dialog asks when it does.
 // Qt's dialog makes the first printer the printer's own as it is built, dropping a chosen PDF
 // file or queue; this one notes the output first (its base) and puts it back, and again on a
 // cancel.
@@ -37,6 +38,9 @@ class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
 
  private:
   void checkAndAccept();
+  bool fileIsFitForSetup(const QString& path);
+
+  Use use_;
 };
 
 }  // namespace sparvik

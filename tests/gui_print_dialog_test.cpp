@@ -14,11 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 #include "app/Constants.h"
@@ -722,6 +724,58 @@ TEST_F(SystemPrintDialogTest, SetupSaysOKKeepsThePdfPrinterAndChangesNothingConf
   EXPECT_EQ(sharedPrinter().outputFileName(), kept);
   EXPECT_FALSE(QFileInfo::exists(kept));
   EXPECT_TRUE(printModal.errors.empty());
+}
+
+// The setup prints nothing, so a file that is there already (the last report, as a rule) is no
+// reason to ask whether to overwrite it; the print dialog asks when it is about to. A folder or a
+// file that cannot be written is still refused, with Qt's words.
+TEST_F(SystemPrintDialogTest, SetupAsksNothingAboutAnExistingFileButRefusesAFolder) {
+  const QString existing = dir_.filePath(QStringLiteral("last.pdf"));
+  {
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier report");
+  }
+  // Answers, and notes, any message box Qt opens over the dialog.
+  QStringList asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked << box->text();
+      box->done(QMessageBox::No);
+    }
+  });
+  answer.start(10);
+  struct Case {
+    QString file;
+    bool accepted;
+    QString error;
+  };
+  const QString folder = dir_.path();
+  for (const Case& c :
+       {Case{existing, true, {}},
+        Case{folder, false,
+             folder + QStringLiteral(" is a directory.\nPlease choose a different file name.")}}) {
+    asked.clear();
+    printModal.errors.clear();
+    sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    sharedPrinter().setOutputFileName(c.file);
+    SystemPrintDialog dialog(sharedPrinter(), nullptr, SystemPrintDialog::Use::Setup);
+    dialog.show();
+    QTest::mouseClick(confirmButton(dialog), Qt::LeftButton);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.file.toStdString();
+    if (c.error.isEmpty()) {
+      EXPECT_TRUE(printModal.errors.empty());
+      EXPECT_EQ(sharedPrinter().outputFileName(), c.file);
+    } else {
+      ASSERT_EQ(printModal.errors.size(), 1U);
+      EXPECT_EQ(printModal.errors.front(), c.error);
+    }
+  }
+  QFile file(existing);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "earlier report");
 }
 
 // Both open with the focus in the list of printers, where Qt's own dialog puts it, also now
