@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -666,6 +667,30 @@ TEST_F(PrintDialogTest, FontDialogOpensWithTheFocusInTheListOfFonts) {
   const QList<QListView*> lists = dialog.fonts->findChildren<QListView*>();
   ASSERT_FALSE(lists.isEmpty());
   EXPECT_EQ(QApplication::focusWidget(), lists[0]);
+}
+
+// A screen reader names every control the keyboard reaches in the font dialog: the font, style
+// and size lists and the fields above them by their columns' labels.
+TEST_F(PrintDialogTest, EveryControlOfTheFontDialogHasAName) {
+  FontColourDialog dialog(nullptr, FontChoice{printerFont(), QColor(Qt::black)});
+  dialog.show();
+  auto nameOf = [](QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+  };
+  const QList<QListView*> lists = dialog.fonts->findChildren<QListView*>();
+  ASSERT_EQ(lists.size(), 3);
+  EXPECT_EQ(nameOf(lists[0]), "Font");
+  EXPECT_EQ(nameOf(lists[1]), "Font style");
+  EXPECT_EQ(nameOf(lists[2]), "Size");
+  for (QLineEdit* field : dialog.fonts->findChildren<QLineEdit*>())
+    if (QWidget* list = field->focusProxy()) {
+      EXPECT_EQ(nameOf(field), nameOf(list));
+    }
+  for (QWidget* widget : dialog.findChildren<QWidget*>())
+    if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus &&
+        widget->focusProxy() == nullptr && !qobject_cast<QAbstractScrollArea*>(widget->parent())) {
+      EXPECT_FALSE(nameOf(widget).isEmpty()) << widget->metaObject()->className();
+    }
 }
 
 TEST_F(PrintDialogTest, DefaultFontFitsTheWidestLineOnA4AndLetter) {

@@ -7,7 +7,9 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
@@ -92,6 +94,27 @@ class EmbeddedFontDialog : public QFontDialog {
   QDialog* owner_;
 };
 
+// Qt's chooser labels its font and style lists, but a list takes no name from its label, the
+// fields above them hand their focus to the lists, and the size list has no label of its own: a
+// screen reader would read all five without a name. Each is named by the label of its column.
+void nameChooserLists(QFontDialog& fonts) {
+  auto named = [](QWidget* widget, const QString& name) {
+    if (widget != nullptr && widget->accessibleName().isEmpty()) widget->setAccessibleName(name);
+  };
+  QString sizeName;
+  for (QLabel* label : fonts.findChildren<QLabel*>()) {
+    QWidget* buddy = label->buddy();
+    if (buddy == nullptr) continue;
+    const QString name = QString(label->text()).remove(QLatin1Char('&'));
+    named(buddy, name);
+    if (qobject_cast<QLineEdit*>(buddy) != nullptr) sizeName = name;
+  }
+  for (QLineEdit* field : fonts.findChildren<QLineEdit*>())
+    if (QWidget* list = field->focusProxy()) named(field, list->accessibleName());
+  // The one list left without a name is the one under the size field.
+  for (QListView* list : fonts.findChildren<QListView*>()) named(list, sizeName);
+}
+
 }  // namespace
 
 FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
@@ -107,6 +130,7 @@ FontColourDialog::FontColourDialog(QWidget* parent, const FontChoice& initial)
   fonts->setSizeGripEnabled(false);
   if (QLayout* inner = fonts->layout()) inner->setContentsMargins(0, 0, 0, 0);
   fonts->setCurrentFont(initial.font);
+  nameChooserLists(*fonts);
   colours = new QComboBox(this);
   colours->setObjectName(QStringLiteral("Colours"));
   colours->setAccessibleName(QStringLiteral("Colour"));
