@@ -42,6 +42,7 @@ QString memoryName(int fd) { return QStringLiteral("/proc/self/fd/%1").arg(fd); 
 
 // Makes a new, empty file beside the target with the mode a new file gets (0666 less the umask);
 // its name starts with a dot, so a file manager does not show it while it is being written.
+// Empty, with errno set, when the folder takes no new file.
 QString makePartial(const QString& target) {
   const QFileInfo info(target);
   const QByteArray base = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
@@ -53,10 +54,9 @@ QString makePartial(const QString& target) {
       ::close(fd);
       return QFile::decodeName(name);
     }
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) return {};
   }
-  throw std::runtime_error("Unable to start printing on " + target.toStdString() + ": " +
-                           errnoText());
+  return {};
 }
 
 // Empty when the data is a whole PDF document; otherwise what is wrong with it. Its
@@ -101,6 +101,39 @@ std::string writeWhole(const QString& path, const QByteArray& data) {
   }
   // Data the system has taken but not yet placed on the disk can still fail there.
   if (why.empty() && ::fsync(fd) != 0) why = errnoText();
+  if (::close(fd) != 0 && why.empty()) why = errnoText();
+  return why;
+}
+
+// Writes data over the file from its start and cuts it to that length. Room is reserved first, so
+// a full disk fails before a byte changes; a write that fails all the same puts the old bytes
+// back. The system's reason when the new content could not be written.
+std::string writeOver(const QString& path, const QByteArray& data, const QByteArray& old) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errnoText();
+  auto writeAll = [fd](const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+      const ssize_t n =
+          ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
+                   static_cast<off_t>(done));
+      if (n > 0)
+        done += n;
+      else if (n < 0 && errno != EINTR)
+        return errnoText();
+    }
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+      return errnoText();
+    return std::string();
+  };
+  // A file system without reservation (EOPNOTSUPP) still gets the checked writes.
+  std::string why;
+  if (const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
+      reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+    why = std::strerror(reserved);
+  if (why.empty()) {
+    why = writeAll(data);
+    if (!why.empty()) writeAll(old);
+  }
   if (::close(fd) != 0 && why.empty()) why = errnoText();
   return why;
 }
@@ -165,7 +198,7 @@ void PrinterTextFile::close() {
   const bool ended = painter_.end();
   metrics_.reset();
   const bool failed = !ended || printer_.printerState() == QPrinter::Error;
-  if (!partial_.isEmpty()) {
+  if (!partial_.isEmpty() || inPlace_) {
     finishFile(failed);
     return;
   }
@@ -212,13 +245,8 @@ void PrinterTextFile::startFile() {
     target_.clear();
     throw std::runtime_error("Unable to start printing on " + chosen.toStdString() + ": " + why);
   }
-  try {
-    partial_ = makePartial(target_);  // made now, so a folder we cannot write in shows at once
-  } catch (...) {
-    target_.clear();
-    throw;
-  }
-  chosen_ = chosen;
+  partial_ = makePartial(target_);  // made now, so a folder we cannot write in shows at once
+  const int noPartial = partial_.isEmpty() ? errno : 0;
   // The engine writes into memory: it ignores failed writes, and after one its stream stays
   // broken for every later document on this printer. The file is written by us, every write
   // checked. Without memory files (or /proc) the engine writes the temporary file itself.
@@ -227,6 +255,17 @@ void PrinterTextFile::startFile() {
     ::close(memory_);
     memory_ = -1;
   }
+  // A folder that takes no new file still lets a file the user may write be written over, once
+  // the whole document is in memory.
+  inPlace_ = noPartial != 0 && info.exists() && memory_ >= 0;
+  if (noPartial != 0 && !inPlace_) {
+    if (memory_ >= 0) ::close(memory_);
+    memory_ = -1;
+    target_.clear();
+    throw std::runtime_error("Unable to start printing on " + chosen.toStdString() + ": " +
+                             std::strerror(noPartial));
+  }
+  chosen_ = chosen;
   printer_.setOutputFileName(memory_ >= 0 ? memoryName(memory_) : partial_);
 }
 
@@ -237,14 +276,16 @@ void PrinterTextFile::finishFile(bool engineFailed) {
   const std::string where = destination();
   // The printer gets its chosen name back, so the next print dialog offers it again.
   printer_.setOutputFileName(chosen_);
+  const bool inPlace = inPlace_;
   partial_.clear();
   target_.clear();
   chosen_.clear();
+  inPlace_ = false;
   memory_ = -1;
   const QByteArray partialName = QFile::encodeName(partial);
   auto fail = [&](const std::string& why) {
     if (memory >= 0) ::close(memory);
-    ::unlink(partialName.constData());
+    if (!inPlace) ::unlink(partialName.constData());
     throw std::runtime_error("Unable to write " + where + ": " + why);
   };
   if (engineFailed) fail("the printer reported an error");
@@ -252,6 +293,13 @@ void PrinterTextFile::finishFile(bool engineFailed) {
   const QByteArray document = readWhole(memory >= 0 ? memoryName(memory) : partial, why);
   if (!why.empty()) fail(why);
   if (const std::string problem = pdfProblem(document); !problem.empty()) fail(problem);
+  if (inPlace) {
+    const QByteArray old = readWhole(target, why);
+    if (!why.empty()) fail(why);
+    if (const std::string failed = writeOver(target, document, old); !failed.empty()) fail(failed);
+    ::close(memory);
+    return;
+  }
   // Written again where the engine wrote the file itself, so that it surely reached the disk.
   if (const std::string failed = writeWhole(partial, document); !failed.empty()) fail(failed);
   if (memory >= 0) ::close(memory);
@@ -265,14 +313,15 @@ void PrinterTextFile::finishFile(bool engineFailed) {
 }
 
 void PrinterTextFile::dropFile() noexcept {
-  if (partial_.isEmpty()) return;
+  if (partial_.isEmpty() && !inPlace_) return;
   try {
     if (!painter_.isActive()) printer_.setOutputFileName(chosen_);
-    ::unlink(QFile::encodeName(partial_).constData());
+    if (!partial_.isEmpty()) ::unlink(QFile::encodeName(partial_).constData());
   } catch (...) {
   }
   if (memory_ >= 0) ::close(memory_);
   memory_ = -1;
+  inPlace_ = false;
   partial_.clear();
   target_.clear();
   chosen_.clear();

@@ -61,6 +61,9 @@ class PrinterTextFile {
   QString chosen_;  // the name as the printer had it
   QString target_;  // that name with links resolved
   QString partial_;
+  // A file the user may write in a folder where no new file can be made: written over in place,
+  // only once the document is whole, its old bytes put back if that write fails.
+  bool inPlace_ = false;
   int memory_ = -1;                       // the memory file the engine writes the PDF into
   std::optional<QFontMetricsF> metrics_;  // in the printer's resolution, set by Open
 

@@ -213,6 +213,73 @@ TEST_F(PrintFailureTest, FileTheUserMayNotWriteIsRefusedAndStays) {
   EXPECT_EQ(entries(dir_.path()), QStringList{QStringLiteral("kept.pdf")});
 }
 
+TEST_F(PrintFailureTest, FileTheUserMayWriteInAFolderTheyMayNotIsWrittenOver) {
+  // No new file can be made in the folder, so the report cannot go beside the file first; the
+  // file itself may be written, as Qt's print dialog has checked, so it is written over in place.
+  // A write that fails there leaves the old bytes. Root writes anywhere, so as root the prints
+  // run in a child that has dropped to nobody (65534).
+  const QString target = dir_.filePath(QStringLiteral("mine.pdf"));
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an older report");
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+  printer_.setOutputFileName(target);
+  // Empty when both prints went as they should; otherwise what went wrong.
+  auto printBoth = [this, &target]() -> std::string {
+    {
+      const pdf_test::FileSizeLimit limit(64);
+      const std::string failure = printLines(printer_, longReport());
+      if (failure.rfind("Unable to write " + target.toStdString() + ": ", 0) != 0)
+        return "the print over the limit gave \"" + failure + "\"";
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != "an older report")
+      return "the failed print changed the file";
+    file.close();
+    // The limit broke the engine of that printer (see above): a new one prints.
+    QPrinter fresh;
+    fresh.setOutputFormat(QPrinter::PdfFormat);
+    fresh.setOutputFileName(target);
+    if (const std::string failure = printLines(fresh, {"written over"}); !failure.empty())
+      return "the print gave \"" + failure + "\"";
+    return {};
+  };
+  const QByteArray folder = QFile::encodeName(dir_.path());
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    const std::string problem = printBoth();
+    ::chmod(folder.constData(), 0700);
+    EXPECT_EQ(problem, "");
+  } else {
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(folder.constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(77);
+      const std::string problem = printBoth();
+      if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
+      ::_exit(problem.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(folder.constData(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the prints as nobody went wrong (see above)";
+  }
+  EXPECT_EQ(pdf_test::pageCount(target), 1);
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640U);
+  EXPECT_EQ(entries(dir_.path()), QStringList{QStringLiteral("mine.pdf")});
+}
+
 // A CUPS scheduler of the test's own, on a socket in a temporary folder, with one queue that
 // throws the jobs away. Skipped where CUPS is not installed or its scheduler cannot start here.
 class CupsQueueTest : public ::testing::Test {
