@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QThread>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +60,29 @@ std::string printLines(QPrinter& printer, const std::vector<std::string>& lines)
     return e.what();
   }
   return {};
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Runs the work as an ordinary user, since root writes any file: itself when the test is one,
+// else in a child dropped to nobody. What went wrong (empty when nothing did); nothing when no
+// ordinary user can be had here.
+std::optional<std::string> asOrdinaryUser(const std::function<std::string()>& work) {
+  if (::geteuid() != 0) return work();
+  const pid_t child = ::fork();
+  if (child < 0) return std::string("no child could be started");
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      ::_exit(77);
+    const std::string problem = work();
+    if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
+    ::_exit(problem.empty() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    return std::string("the child did not end normally");
+  if (WEXITSTATUS(status) == 77) return std::nullopt;
+  return std::string(WEXITSTATUS(status) == 0 ? "" : "the work as nobody went wrong (see above)");
 }
 
 class PrintFailureTest : public ::testing::Test {
@@ -175,8 +200,7 @@ TEST_F(PrintFailureTest, LinkToAFileIsFollowed) {
 
 TEST_F(PrintFailureTest, FileTheUserMayNotWriteIsRefusedAndStays) {
   // The folder may be written, the file may not: the rename beside it would replace the file
-  // where writing it is refused. Root writes any file, so as root the print runs in a child
-  // that has dropped to nobody (65534).
+  // where writing it is refused.
   const QString target = dir_.filePath(QStringLiteral("kept.pdf"));
   {
     QFile file(target);
@@ -187,26 +211,15 @@ TEST_F(PrintFailureTest, FileTheUserMayNotWriteIsRefusedAndStays) {
   printer_.setOutputFileName(target);
   const std::string expected =
       "Unable to start printing on " + target.toStdString() + ": Permission denied";
-  if (::geteuid() != 0) {
-    EXPECT_EQ(printLines(printer_, {"over a read-only file"}), expected);
-  } else {
-    constexpr uid_t kNobody = 65534;
+  if (::geteuid() == 0) {
     ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), kNobody, kNobody), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-        ::_exit(77);
-      const std::string failure = printLines(printer_, {"over a read-only file"});
-      if (failure != expected) std::fprintf(stderr, "the print gave \"%s\"\n", failure.c_str());
-      ::_exit(failure == expected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to an ordinary user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the print as nobody failed otherwise (see above)";
   }
+  const std::optional<std::string> problem = asOrdinaryUser([&] {
+    const std::string failure = printLines(printer_, {"over a read-only file"});
+    return failure == expected ? std::string() : "the print gave \"" + failure + "\"";
+  });
+  if (!problem) GTEST_SKIP() << "cannot drop to an ordinary user here";
+  EXPECT_EQ(*problem, "");
   QFile after(target);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), QByteArray("kept"));
@@ -216,18 +229,22 @@ TEST_F(PrintFailureTest, FileTheUserMayNotWriteIsRefusedAndStays) {
 TEST_F(PrintFailureTest, FileTheUserMayWriteInAFolderTheyMayNotIsWrittenOver) {
   // No new file can be made in the folder, so the report cannot go beside the file first; the
   // file itself may be written, as Qt's print dialog has checked, so it is written over in place.
-  // A write that fails there leaves the old bytes. Root writes anywhere, so as root the prints
-  // run in a child that has dropped to nobody (65534).
+  // A write that fails there leaves the old bytes.
   const QString target = dir_.filePath(QStringLiteral("mine.pdf"));
   {
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("an older report");
   }
+  const QByteArray folder = QFile::encodeName(dir_.path());
   ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(folder.constData(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
   printer_.setOutputFileName(target);
-  // Empty when both prints went as they should; otherwise what went wrong.
-  auto printBoth = [this, &target]() -> std::string {
+  const std::optional<std::string> problem = asOrdinaryUser([this, &target]() -> std::string {
     {
       const pdf_test::FileSizeLimit limit(64);
       const std::string failure = printLines(printer_, longReport());
@@ -237,7 +254,6 @@ TEST_F(PrintFailureTest, FileTheUserMayWriteInAFolderTheyMayNotIsWrittenOver) {
     QFile file(target);
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != "an older report")
       return "the failed print changed the file";
-    file.close();
     // The limit broke the engine of that printer (see above): a new one prints.
     QPrinter fresh;
     fresh.setOutputFormat(QPrinter::PdfFormat);
@@ -245,34 +261,10 @@ TEST_F(PrintFailureTest, FileTheUserMayWriteInAFolderTheyMayNotIsWrittenOver) {
     if (const std::string failure = printLines(fresh, {"written over"}); !failure.empty())
       return "the print gave \"" + failure + "\"";
     return {};
-  };
-  const QByteArray folder = QFile::encodeName(dir_.path());
-  if (::geteuid() != 0) {
-    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
-    const std::string problem = printBoth();
-    ::chmod(folder.constData(), 0700);
-    EXPECT_EQ(problem, "");
-  } else {
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(folder.constData(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-        ::_exit(77);
-      const std::string problem = printBoth();
-      if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
-      ::_exit(problem.empty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::chmod(folder.constData(), 0700);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to an ordinary user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the prints as nobody went wrong (see above)";
-  }
+  });
+  ::chmod(folder.constData(), 0700);
+  if (!problem) GTEST_SKIP() << "cannot drop to an ordinary user here";
+  EXPECT_EQ(*problem, "");
   EXPECT_EQ(pdf_test::pageCount(target), 1);
   struct stat status {};
   ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
