@@ -1,6 +1,7 @@
 // The system print dialog: what the report honours, a chosen output kept, a non-file refused.
 #include "printing/SystemPrintDialog.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,6 +60,9 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
     disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { checkAndAccept(); });
   }
+  // Qt's button beside the file name reads "..."; a screen reader would say just that.
+  if (auto* browse = findChild<QAbstractButton*>(QStringLiteral("fileBrowser")))
+    browse->setAccessibleName(QStringLiteral("Choose the output file"));
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
     auto* none = new QLabel(
         QStringLiteral("No printer is installed. Reports can still be printed to a PDF file."),

@@ -817,6 +817,18 @@ TEST_F(SystemPrintDialogTest, OpensWithTheFocusInTheListOfPrinters) {
   }
 }
 
+// A screen reader reads each button of both dialogs by what it does; Qt's file button shows "...".
+TEST_F(SystemPrintDialogTest, TheFileButtonSaysWhatItDoes) {
+  for (const auto use : {SystemPrintDialog::Use::Print, SystemPrintDialog::Use::Setup}) {
+    SystemPrintDialog dialog(sharedPrinter(), nullptr, use);
+    dialog.show();
+    auto* browse = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(browse)->text(QAccessible::Name),
+              "Choose the output file");
+  }
+}
+
 TEST_F(SystemPrintDialogTest, PrintDialogOffersNoPageRange) {
   SystemPrintDialog dialog(sharedPrinter(), nullptr, SystemPrintDialog::Use::Print);
   dialog.show();
