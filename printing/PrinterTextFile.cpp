@@ -86,19 +86,25 @@ QByteArray readWhole(const QString& path, std::string& why) {
   return data;
 }
 
+// Writes bytes into the open file from its start; the system's reason when a write fails.
+std::string writeFromStart(int fd, const QByteArray& bytes) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.constData() + done,
+                               static_cast<size_t>(bytes.size() - done), static_cast<off_t>(done));
+    if (n > 0)
+      done += n;
+    else if (n < 0 && errno != EINTR)
+      return errnoText();
+  }
+  return std::string();
+}
+
 // Writes data into the (empty) file and makes sure it reached the disk; the system's reason
 // ("No space left on device") when it did not.
 std::string writeWhole(const QString& path, const QByteArray& data) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return errnoText();
-  std::string why;
-  for (qsizetype done = 0; done < data.size() && why.empty();) {
-    const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
-    if (n > 0)
-      done += n;
-    else if (n < 0 && errno != EINTR)
-      why = errnoText();
-  }
+  std::string why = writeFromStart(fd, data);
   // Data the system has taken but not yet placed on the disk can still fail there.
   if (why.empty() && ::fsync(fd) != 0) why = errnoText();
   if (::close(fd) != 0 && why.empty()) why = errnoText();
@@ -112,15 +118,7 @@ std::string writeOver(const QString& path, const QByteArray& data, const QByteAr
   const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return errnoText();
   auto writeAll = [fd](const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-      const ssize_t n =
-          ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
-                   static_cast<off_t>(done));
-      if (n > 0)
-        done += n;
-      else if (n < 0 && errno != EINTR)
-        return errnoText();
-    }
+    if (std::string why = writeFromStart(fd, bytes); !why.empty()) return why;
     if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
       return errnoText();
     return std::string();
