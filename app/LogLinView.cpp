@@ -1,5 +1,7 @@
 #include "app/LogLinView.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <algorithm>
 
@@ -34,6 +36,22 @@ void LogLinView::setLogLinInput(const QString& text) { LogLinInput->setText(text
 
 void LogLinView::setInputUnits(int index) { InputUnits->setCurrentIndex(index); }
 
+void LogLinView::fitGridToFont() {
+  auto* grid = static_cast<QGridLayout*>(layout());
+  const QFontMetrics metrics = fontMetrics();
+  grid->setRowMinimumHeight(2, metrics.height() / 2);
+  grid->setColumnMinimumWidth(
+      kName, widestText(metrics, {"Enter:", "Power Ratio", "Voltage Ratio", "Milliwatts",
+                                  "Microvolts", "Watts", "Volts", "dBuV", "dBm", "dBW", "dBV"}));
+  grid->setColumnMinimumWidth(kUnit,
+                              widestText(metrics, {"dBuV", "dBm", "dBW", "dBV", "mW", "uV"}));
+}
+
+void LogLinView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange && layout() != nullptr) fitGridToFont();
+  QWidget::changeEvent(event);
+}
+
 void LogLinView::buildControls() {
   auto* grid = new QGridLayout(this);
   ErrorPanelLabel* refl2Err = addTitleRow(grid, kRightMargin + 1, "Refl2Err", "Label18",
@@ -53,7 +71,6 @@ void LogLinView::buildControls() {
   grid->addWidget(LogLinInput, 1, kValue);
   grid->addWidget(llUnit, 1, kUnit);
   grid->addWidget(InputUnits, 1, kList);
-  grid->setRowMinimumHeight(2, fontMetrics().height() / 2);
 
   // The four result rows: name label, panel, unit label.
   struct Row {
@@ -95,12 +112,7 @@ void LogLinView::buildControls() {
   findChild<ResultPanel*>()->shareWidthWith(*LogLinInput);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
-  const QFontMetrics metrics = fontMetrics();
-  grid->setColumnMinimumWidth(
-      kName, widestText(metrics, {"Enter:", "Power Ratio", "Voltage Ratio", "Milliwatts",
-                                  "Microvolts", "Watts", "Volts", "dBuV", "dBm", "dBW", "dBV"}));
-  grid->setColumnMinimumWidth(kUnit,
-                              widestText(metrics, {"dBuV", "dBm", "dBW", "dBV", "mW", "uV"}));
+  fitGridToFont();
 
   outputs_.text(page_.LLUnit, llUnit);
   outputs_.hint(page_.LogLinInputHint, LogLinInput);

@@ -29,8 +29,13 @@ class LogLinView : public QWidget {
   ExitEdit* LogLinInput = nullptr;
   DropDownList* InputUnits = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void buildControls();
+  // The grid's gaps and columns measured in the page's font, again whenever that changes.
+  void fitGridToFont();
 
   LogLinPage page_;
   OutputBinding outputs_;

@@ -1,5 +1,7 @@
 #include "app/MismatchView.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 
 #include "app/Panels.h"
@@ -37,6 +39,16 @@ void MismatchView::setMis2Input(const QString& text) { Mis2Input->setText(text);
 
 void MismatchView::setParmChoice2(int index) { ParmChoice2->setCurrentIndex(index); }
 
+void MismatchView::fitGridToFont() {
+  // The form leaves a wider gap between the inputs and the results than between result rows.
+  static_cast<QGridLayout*>(layout())->setRowMinimumHeight(2, fontMetrics().height());
+}
+
+void MismatchView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange && layout() != nullptr) fitGridToFont();
+  QWidget::changeEvent(event);
+}
+
 void MismatchView::buildControls() {
   auto* grid = new QGridLayout(this);
   ErrorPanelLabel* refl1Err = addTitleRow(grid, kRightMargin + 1, "Refl1Err", "Label10",
@@ -61,8 +73,6 @@ void MismatchView::buildControls() {
   grid->addWidget(Mis2Input, 1, kPanel);
   grid->addWidget(mlUnit2, 1, kUnit);
   grid->addWidget(ParmChoice2, 1, kSecond, 1, 2);
-  // The form leaves a wider gap between the inputs and the results than between result rows.
-  grid->setRowMinimumHeight(2, fontMetrics().height());
 
   auto panel = [this](const char* name, const char* accessibleName, std::string& field) {
     auto* result = new ResultPanel(this, name, QLatin1String(accessibleName), kPanelColumns);
@@ -105,6 +115,7 @@ void MismatchView::buildControls() {
   firstPanel->shareWidthWith(*Mis2Input);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
+  fitGridToFont();
 
   outputs_.text(page_.MLUnit1, mlUnit1);
   outputs_.text(page_.MLUnit2, mlUnit2);

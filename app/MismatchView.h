@@ -31,8 +31,13 @@ class MismatchView : public QWidget {
   ExitEdit* Mis2Input = nullptr;
   DropDownList* ParmChoice2 = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void buildControls();
+  // The grid's gaps and columns measured in the page's font, again whenever that changes.
+  void fitGridToFont();
 
   MismatchPage page_;
   OutputBinding outputs_;

@@ -169,10 +169,10 @@ ResultPanel::ResultPanel(QWidget* parent, const char* name, const QString& acces
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setAutoFillBackground(true);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  applyColours();
+  followPalette();
 }
 
-void ResultPanel::applyColours() {
+void ResultPanel::followPalette() {
   QPalette colours = palette();
   const QColor background = panelBackground(*this);
   const QColor text = panelText(*this);
@@ -358,13 +358,19 @@ void ResultPanel::selectNumber() {
 }
 
 void ResultPanel::changeEvent(QEvent* event) {
-  if (coloursMayChange(*event)) applyColours();
+  if (coloursMayChange(*event)) followPalette();
   if (event->type() == QEvent::FontChange) updateGeometry();
   QLineEdit::changeEvent(event);
 }
 
 void fitResultPanels(QWidget& root, int decimals) {
   for (ResultPanel* panel : root.findChildren<ResultPanel*>()) panel->followDecimals(decimals);
+}
+
+void followPaletteUnder(QWidget& root) {
+  for (TitleLabel* title : root.findChildren<TitleLabel*>()) title->followPalette();
+  for (ResultPanel* panel : root.findChildren<ResultPanel*>()) panel->followPalette();
+  for (ErrorPanelLabel* panel : root.findChildren<ErrorPanelLabel*>()) panel->followPalette();
 }
 
 ErrorPanelLabel::ErrorPanelLabel(QWidget* parent, const char* name) : PlainLabel(parent) {
@@ -379,10 +385,10 @@ ErrorPanelLabel::ErrorPanelLabel(QWidget* parent, const char* name) : PlainLabel
   setAlignment(Qt::AlignCenter);
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  applyColours();
+  followPalette();
 }
 
-void ErrorPanelLabel::applyColours() {
+void ErrorPanelLabel::followPalette() {
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, errorColour(*this));
   if (colours != palette()) setPalette(colours);
@@ -407,7 +413,7 @@ void ErrorPanelLabel::paintEvent(QPaintEvent* event) {
 }
 
 void ErrorPanelLabel::changeEvent(QEvent* event) {
-  if (coloursMayChange(*event)) applyColours();
+  if (coloursMayChange(*event)) followPalette();
   if (event->type() == QEvent::FontChange) messageWidth_ = -1;
   PlainLabel::changeEvent(event);
 }

@@ -59,6 +59,8 @@ class ResultPanel : public QLineEdit {
   void shareWidthWith(QWidget& edit);
   // More text than the panel shows: it scrolls, and the mark shows while it is not focused.
   bool cut() const;
+  // Its colours worked out again from the application's palette.
+  void followPalette();
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -82,7 +84,6 @@ class ResultPanel : public QLineEdit {
   QRect textAreaIn(const QRect& contents) const;
   // More text than `area` (the text area) holds.
   bool cutIn(const QRect& area) const;
-  void applyColours();
   // The text's glyphs, places and width as QLineEdit lays them out, redone only when the text,
   // font or resolution changed.
   void layOut() const;
@@ -112,6 +113,11 @@ class ResultPanel : public QLineEdit {
 // Makes every result panel under `root` follow a new number of decimal places.
 void fitResultPanels(QWidget& root, int decimals);
 
+// The colours of every title, result panel and error panel under `root` worked out again. Each
+// sets roles of its palette itself, so a new application palette unlike the last only in those
+// roles changes nothing they would be told of.
+void followPaletteUnder(QWidget& root);
+
 // The error panel: the message in red, on a raised panel while it shows; blank, it is flat and
 // unseen. Sized for "Math Error" so the page does not move when the message comes and goes.
 // Screen readers read the message it shows, or nothing.
@@ -122,6 +128,8 @@ class ErrorPanelLabel : public PlainLabel {
   ErrorPanelLabel(QWidget* parent, const char* name);
   // Shows a message, or blanks the panel for an empty one.
   void showMessage(const QString& text);
+  // Its colour worked out again from the application's palette.
+  void followPalette();
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -130,7 +138,6 @@ class ErrorPanelLabel : public PlainLabel {
   void changeEvent(QEvent* event) override;
 
  private:
-  void applyColours();
   mutable int messageWidth_ = -1;  // measured on first need per font
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -204,6 +205,31 @@ void TReflect::refitToPages() {
   if (outer.top() < area.top()) outer.moveTop(area.top());
   setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), inner));
   placedSize_ = inner;
+}
+
+void TReflect::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The window sets no colour itself: any new application palette reaches it.
+  if (event->type() == QEvent::PaletteChange && placedSize_.isValid()) followPaletteUnder(*this);
+  const bool resized = event->type() == QEvent::FontChange ||
+                       event->type() == QEvent::ApplicationFontChange ||
+                       event->type() == QEvent::StyleChange;
+  // Before the window is first placed its size is worked out anyway.
+  if (!resized || !placedSize_.isValid() || refitQueued_) return;
+  refitQueued_ = true;
+  // Once every control has the new font or style and has told its layout so.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refitQueued_ = false;
+        fitTitles(*this);
+        // A page not shown keeps the measures its layouts took until it shows again; the
+        // window's size is worked out from every page.
+        for (int page = 0; page < TabbedNotebook1->count(); ++page)
+          if (QLayout* grid = TabbedNotebook1->widget(page)->layout()) grid->activate();
+        refitToPages();
+      },
+      Qt::QueuedConnection);
 }
 
 void TReflect::watchScreens() {

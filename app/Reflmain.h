@@ -80,6 +80,8 @@ class TReflect : public QMainWindow, public PrintSource {
                    void (TReflect::*click)());
   // Closing by the frame ends the program, even while the help window is open.
   void closeEvent(QCloseEvent* event) override;
+  // A desktop font or style changed under the window: the pages want another size.
+  void changeEvent(QEvent* event) override;
   // The focus to the first input of the page shown; returns that input.
   QWidget* focusFirstInput();
   // A page turned brings its first input into view.
@@ -112,6 +114,8 @@ class TReflect : public QMainWindow, public PrintSource {
   // The size the user gave the window, and what a screen too small for it left of it.
   QSize usersSize_;
   QSize boundedUsersSize_;
+  // A refit to the pages is on its way (a font or style change reaches every widget in turn).
+  bool refitQueued_ = false;
   // The screen whose available area the window follows.
   QMetaObject::Connection watchedArea_;
   std::unique_ptr<TAboutBox> aboutBox_;

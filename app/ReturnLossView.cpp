@@ -1,5 +1,7 @@
 #include "app/ReturnLossView.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <algorithm>
 
@@ -38,6 +40,21 @@ void ReturnLossView::setInputNum(const QString& text) { InputNum->setText(text);
 void ReturnLossView::setCouplerDirect(const QString& text) { CouplerDirect->setText(text); }
 
 void ReturnLossView::setParmChoice(int index) { ParmChoice->setCurrentIndex(index); }
+
+void ReturnLossView::fitGridToFont() {
+  // The input's unit comes and goes with the list; its column keeps its width meanwhile, so the
+  // grid does not shift under the user.
+  const QFontMetrics metrics = fontMetrics();
+  static_cast<QGridLayout*>(layout())->setColumnMinimumWidth(
+      kInputUnit, std::max(metrics.horizontalAdvance(QStringLiteral("dB")),
+                           metrics.horizontalAdvance(QStringLiteral(": 1"))) +
+                      metrics.averageCharWidth());
+}
+
+void ReturnLossView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange && layout() != nullptr) fitGridToFont();
+  QWidget::changeEvent(event);
+}
 
 void ReturnLossView::buildControls() {
   auto* grid = new QGridLayout(this);
@@ -136,13 +153,7 @@ void ReturnLossView::buildControls() {
   firstPanel->shareWidthWith(*CouplerDirect);
   grid->setColumnStretch(kLeftMargin, 1);
   grid->setColumnStretch(kRightMargin, 1);
-  // The input's unit comes and goes with the list; its column keeps its width meanwhile, so the
-  // grid does not shift under the user.
-  const QFontMetrics metrics = fontMetrics();
-  grid->setColumnMinimumWidth(kInputUnit,
-                              std::max(metrics.horizontalAdvance(QStringLiteral("dB")),
-                                       metrics.horizontalAdvance(QStringLiteral(": 1"))) +
-                                  metrics.averageCharWidth());
+  fitGridToFont();
 
   outputs_.text(page_.InputUnit, inputUnit);
   outputs_.hint(page_.InputNumHint, InputNum);

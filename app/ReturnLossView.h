@@ -32,8 +32,13 @@ class ReturnLossView : public QWidget {
   DropDownList* ParmChoice = nullptr;
   ExitEdit* CouplerDirect = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void buildControls();
+  // The grid's gaps and columns measured in the page's font, again whenever that changes.
+  void fitGridToFont();
 
   ReturnLossPage page_;
   OutputBinding outputs_;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -159,18 +160,25 @@ TitleLabel::TitleLabel(QWidget* parent, const char* name, const QString& text)
   setObjectName(QLatin1String(name));
   setAccessibleName(text);
   setAlignment(Qt::AlignCenter);
-  // Twice the general font, so the title keeps its weight against whatever the desktop uses.
-  QFont big = font();
+  followFont();
+  followPalette();
+}
+
+void TitleLabel::followFont() {
+  // Twice the general font, so the title keeps its weight against whatever the desktop uses;
+  // worked out again from the font round it when that changes, or a desktop font made larger
+  // would leave the title at the old size.
+  QFont big = parentWidget() != nullptr ? parentWidget()->font() : QApplication::font(this);
   if (big.pointSizeF() > 0)
     big.setPointSizeF(big.pointSizeF() * 2);
   else
     big.setPixelSize(big.pixelSize() * 2);
   big.setBold(true);
-  setFont(big);
-  applyColours();
+  // Setting a font is itself a font change; the second time round nothing differs.
+  if (big != font() || big.resolveMask() != font().resolveMask()) setFont(big);
 }
 
-void TitleLabel::applyColours() {
+void TitleLabel::followPalette() {
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, titleColour(*this));
   // Setting a palette is itself a palette change; the second time round nothing differs.
@@ -178,8 +186,13 @@ void TitleLabel::applyColours() {
 }
 
 void TitleLabel::changeEvent(QEvent* event) {
-  if (coloursMayChange(*event)) applyColours();
+  if (coloursMayChange(*event)) followPalette();
+  if (event->type() == QEvent::FontChange) followFont();
   PlainLabel::changeEvent(event);
+}
+
+void fitTitles(QWidget& root) {
+  for (TitleLabel* title : root.findChildren<TitleLabel*>()) title->followFont();
 }
 
 namespace {
@@ -236,6 +249,22 @@ bool leavesControl(const QFocusEvent& event) {
   }
 }
 
+namespace {
+// Room as wide as a widget wants, asked again whenever the layout is: a width taken once would
+// stay the old one after a font or style change.
+class SpaceAsWideAs : public QSpacerItem {
+ public:
+  explicit SpaceAsWideAs(const QWidget& widget)
+      : QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), widget_(widget) {}
+  QSize sizeHint() const override { return {widget_.sizeHint().width(), 0}; }
+  QSize minimumSize() const override { return sizeHint(); }
+  QSize maximumSize() const override { return {sizeHint().width(), QLAYOUTSIZE_MAX}; }
+
+ private:
+  const QWidget& widget_;
+};
+}  // namespace
+
 ErrorPanelLabel* addTitleRow(QGridLayout* grid, int columns, const char* panelName,
                              const char* titleName, const QString& title) {
   QWidget* page = grid->parentWidget();
@@ -245,7 +274,8 @@ ErrorPanelLabel* addTitleRow(QGridLayout* grid, int columns, const char* panelNa
   row->addStretch();
   row->addWidget(new TitleLabel(page, titleName, title));
   row->addStretch();
-  row->addSpacing(panel->sizeHint().width());
+  // The page deletes its layout, and this item with it, before its controls.
+  row->addItem(new SpaceAsWideAs(*panel));
   grid->addLayout(row, 0, 0, 1, columns);
   return panel;
 }
@@ -444,6 +474,18 @@ void DropDownList::wheelEvent(QWheelEvent* event) {
     return;
   }
   QComboBox::wheelEvent(event);
+}
+
+void DropDownList::changeEvent(QEvent* event) {
+  QComboBox::changeEvent(event);
+  // QComboBox forgets its preferred size on a new font but keeps its smallest one, so a larger
+  // font would leave the list too narrow for its items and a smaller one too wide. A style
+  // change makes it forget both.
+  if (event->type() == QEvent::FontChange) {
+    QEvent forget(QEvent::StyleChange);
+    QComboBox::changeEvent(&forget);
+    updateGeometry();
+  }
 }
 
 void OutputBinding::text(const std::string& source, QWidget* widget) {

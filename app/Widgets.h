@@ -73,15 +73,22 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
 
 // A page title: bold and large, centred; black, or the palette's text colour on a dark one.
 class TitleLabel : public PlainLabel {
+  Q_OBJECT
+
  public:
   TitleLabel(QWidget* parent, const char* name, const QString& text);
+  // Twice the font round it again. A new application font reaches the widgets in no set order,
+  // and this title's own font hides it: the window asks for this once every widget has it.
+  void followFont();
+  // Its colour worked out again from the application's palette.
+  void followPalette();
 
  protected:
   void changeEvent(QEvent* event) override;
-
- private:
-  void applyColours();
 };
+
+// Makes every page title under `root` follow the font round it.
+void fitTitles(QWidget& root);
 
 // A page's top row across the whole grid: its error panel at the left and its title centred on
 // the page (a spacing as wide as the panel balances it). Returns the error panel.
@@ -140,6 +147,7 @@ class DropDownList : public QComboBox {
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void changeEvent(QEvent* event) override;
 };
 
 // Whether a focus change is the user moving between two controls of the window: a popup, a

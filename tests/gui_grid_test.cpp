@@ -6,9 +6,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Panels.h"
@@ -457,6 +461,122 @@ TEST_F(WindowPalette, AnEdgeKeepsThePalettesToneExactlyWhereItStandsOff) {
   // Both sides of the line were tried.
   EXPECT_GT(kept, 50);
   EXPECT_GT(replaced, 50);
+}
+
+// The desktop changed under a running window: its palette, its font, its style. The window then
+// looks as one started that way: its size, and every control's place, font and pixels on every
+// page (a page not shown keeps old measures where nothing asks again).
+class WindowFollowsDesktop : public WindowTest {
+ protected:
+  void TearDown() override {
+    WindowTest::TearDown();
+    QApplication::setPalette(savedPalette_);
+    QApplication::setFont(savedFont_);
+    QApplication::setStyle(savedStyle_);
+  }
+
+  struct Look {
+    QSize window;
+    std::map<std::string, QRect> places;
+    std::map<std::string, QFont> fonts;
+    std::map<std::string, QImage> pixels;
+  };
+
+  static Look lookOf(TReflect& reflect) {
+    Look look{reflect.size(), {}, {}, {}};
+    for (int page = 0; page < 4; ++page) {
+      reflect.setPageIndex(page);
+      QCoreApplication::processEvents();
+      for (QWidget* control : reflect.TabbedNotebook1->widget(page)->findChildren<QWidget*>()) {
+        const std::string name = control->objectName().toStdString();
+        if (name.empty() || name.starts_with("qt_")) continue;
+        look.places[name] = control->geometry();
+        look.fonts[name] = control->font();
+        look.pixels[name] = control->grab().toImage();
+      }
+    }
+    reflect.setPageIndex(0);
+    QCoreApplication::processEvents();
+    return look;
+  }
+
+  static std::string describe(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+  }
+
+  // A window shown before the change against one opened after it.
+  void expectAsStartedThatWay(const std::function<void()>& change, const std::string& what) {
+    TReflect changed;
+    changed.findChild<QLineEdit*>(QStringLiteral("InputNum"))->setText(QStringLiteral("1.5"));
+    changed.show();
+    settle(changed);
+    change();
+    QCoreApplication::processEvents();  // the widgets learn of it from posted events
+    QCoreApplication::processEvents();  // and the window then refits
+    const Look seen = lookOf(changed);
+    TReflect& fresh = openShown();
+    findEdit("InputNum")->setText(QStringLiteral("1.5"));
+    settle(fresh);
+    const Look expected = lookOf(fresh);
+    EXPECT_EQ(seen.window, expected.window)
+        << what << ": window " << describe(QRect(QPoint(), seen.window)) << " against "
+        << describe(QRect(QPoint(), expected.window));
+    ASSERT_EQ(seen.places.size(), expected.places.size()) << what;
+    for (const auto& [name, place] : expected.places) {
+      const QRect at = seen.places.at(name);
+      EXPECT_EQ(at, place) << what << ": " << name << " at " << describe(at) << " against "
+                           << describe(place);
+      EXPECT_EQ(seen.fonts.at(name), expected.fonts.at(name))
+          << what << ": " << name << " in " << seen.fonts.at(name).toString().toStdString()
+          << " against " << expected.fonts.at(name).toString().toStdString();
+      if (at.size() == place.size()) {
+        EXPECT_EQ(seen.pixels.at(name), expected.pixels.at(name)) << what << ": " << name;
+      }
+    }
+    window.reset();
+  }
+
+  QPalette savedPalette_ = QApplication::palette();
+  QFont savedFont_ = QApplication::font();
+  QString savedStyle_ = QApplication::style()->name();
+};
+
+TEST_F(WindowFollowsDesktop, APaletteChangedWhileItRuns) {
+  QPalette contrast(Qt::black);
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    contrast.setColor(role, Qt::black);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    contrast.setColor(role, Qt::white);
+  // Another dark palette that differs only in what the panels take from it.
+  QPalette otherDark = darkTestPalette();
+  otherDark.setColor(QPalette::Base, QColor(20, 20, 60));
+  const std::pair<const char*, QPalette> palettes[] = {
+      {"dark", darkTestPalette()},
+      {"another dark", otherDark},
+      {"high contrast", contrast},
+      {"light again", savedPalette_},
+  };
+  for (const auto& [what, palette] : palettes)
+    expectAsStartedThatWay([&palette] { QApplication::setPalette(palette); }, what);
+}
+
+TEST_F(WindowFollowsDesktop, AFontChangedWhileItRuns) {
+  for (const double scale : {1.5, 0.75, 1.0}) {
+    QFont font = savedFont_;
+    font.setPointSizeF(savedFont_.pointSizeF() * scale);
+    expectAsStartedThatWay([&font] { QApplication::setFont(font); },
+                           "font scaled by " + std::to_string(scale));
+  }
+}
+
+TEST_F(WindowFollowsDesktop, AStyleChangedWhileItRuns) {
+  const QString other = savedStyle_.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0
+                            ? "Fusion"
+                            : "Windows";
+  expectAsStartedThatWay([&other] { QApplication::setStyle(other); }, other.toStdString());
+  expectAsStartedThatWay([this] { QApplication::setStyle(savedStyle_); },
+                         savedStyle_.toStdString());
 }
 
 }  // namespace

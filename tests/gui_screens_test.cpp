@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -431,6 +432,60 @@ TEST_F(TwoScreens, TheWindowComesBackWhenItsScreenIsTakenAway) {
               });
     EXPECT_TRUE(screenNamed(kPrimary.name)->availableGeometry().contains(dialogFrame))
         << describe(dialogFrame);
+    window.reset();
+  }
+}
+
+// The scale of the window's screen changed under it (another setting, the same screen): the
+// window looks as one opened there, every control where it would stand and with its pixels.
+TEST_F(TwoScreens, TheWindowFollowsItsScreensScale) {
+  ScreenPlace place{"second", 1280, 0, 1280, 800};
+  QScreen* second = addSecond(place);
+  ASSERT_NE(second, nullptr);
+  using Look = std::map<std::string, std::pair<QRect, QImage>>;
+  auto lookOf = [](TReflect& reflect) {
+    Look look;
+    for (int page = 0; page < 4; ++page) {
+      reflect.setPageIndex(page);
+      QCoreApplication::processEvents();
+      for (QWidget* control : reflect.TabbedNotebook1->widget(page)->findChildren<QWidget*>())
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
+          // The pixels of what shows text in the program's own colours and fonts; the inputs,
+          // lists and the table also show the focus and the selection, which differ between
+          // the two windows.
+          look[control->objectName().toStdString()] = {
+              control->geometry(),
+              control->inherits("QLabel") || control->inherits("sparvik::ResultPanel")
+                  ? control->grab().toImage()
+                  : QImage()};
+    }
+    look["window"] = {QRect(QPoint(), reflect.size()), QImage()};
+    return look;
+  };
+  std::unique_ptr<TReflect> changed;
+  for (const int dpi : {144, 192, 96}) {
+    if (!changed) {
+      shownOn(second);
+      changed = std::move(window);
+    }
+    changed->findChild<QLineEdit*>(QStringLiteral("InputNum"))->setText(QStringLiteral("1.5"));
+    place.dpi = dpi;
+    setScreens(place);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed->screen(), second);
+    const Look seen = lookOf(*changed);
+    TReflect& fresh = shownOn(second);
+    fresh.findChild<QLineEdit*>(QStringLiteral("InputNum"))->setText(QStringLiteral("1.5"));
+    QCoreApplication::processEvents();
+    const Look expected = lookOf(fresh);
+    for (const auto& [name, look] : expected) {
+      const auto& [at, pixels] = seen.at(name);
+      EXPECT_EQ(at, look.first) << dpi << " dpi: " << name << " at " << describe(at) << " against "
+                                << describe(look.first);
+      if (at.size() == look.first.size()) {
+        EXPECT_EQ(pixels, look.second) << dpi << " dpi: " << name;
+      }
+    }
     window.reset();
   }
 }
