@@ -211,9 +211,8 @@ void TReflect::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // The window sets no colour itself: any new application palette reaches it.
   if (event->type() == QEvent::PaletteChange && placedSize_.isValid()) followPaletteUnder(*this);
-  const bool resized = event->type() == QEvent::FontChange ||
-                       event->type() == QEvent::ApplicationFontChange ||
-                       event->type() == QEvent::StyleChange;
+  // The window sets no font itself either: a new application font is a font change of its own.
+  const bool resized = event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
   // Before the window is first placed its size is worked out anyway.
   if (!resized || !placedSize_.isValid() || refitQueued_) return;
   refitQueued_ = true;
