@@ -11,7 +11,6 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
@@ -148,16 +147,6 @@ class HelpBrowser : public QTextBrowser {
     QTextCursor cursor = cursorAt(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
-  }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
-      travel_(-1);
-      event->accept();
-      return;
-    }
-    QTextBrowser::keyPressEvent(event);
   }
 
  private:
