@@ -400,6 +400,27 @@ TEST_F(TwoScreens, TheWindowFollowsItsScreenMadeSmallerAndLarger) {
   EXPECT_EQ(reflect.size(), whole);
 }
 
+// A maximized window belongs to the window manager, which fits it to a changed screen itself: the
+// program resizes it neither as a placed window nor as one the user sized, and it stays maximized.
+TEST_F(TwoScreens, AMaximizedWindowIsLeftToTheWindowManagerWhenItsScreenChanges) {
+  const ScreenPlace large{"second", 1280, 0, 1280, 800};
+  QScreen* second = addSecond(large);
+  ASSERT_NE(second, nullptr);
+  TReflect& reflect = shownOn(second);
+  reflect.showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(reflect.isMaximized());
+  const QSize maximized = reflect.size();
+  ScreenPlace smaller = large;
+  smaller.width = 640;
+  smaller.height = 400;
+  setScreens(smaller);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reflect.screen(), second);
+  EXPECT_TRUE(reflect.isMaximized());
+  EXPECT_EQ(reflect.size(), maximized);
+}
+
 // The screen the window stands on taken away: the window comes back on the one left, inside its
 // area, and not merely registered there while it stands beyond every screen. So does a modal
 // dialog open there, which would otherwise block the program from out of sight.
