@@ -377,25 +377,25 @@ TEST_F(TwoScreens, AWindowAcrossTheEdgeOfTwoScreensSettlesAtOneSize) {
       << describe(reflect.frameGeometry());
 }
 
+// A second screen as large as the primary one, and the same screen at a lower resolution.
+constexpr ScreenPlace kLargeSecond{"second", 1280, 0, 1280, 800};
+constexpr ScreenPlace kSmallerSecond{"second", 1280, 0, 640, 400};
+
 // Its screen made smaller (another resolution), the window takes the size that screen now leaves
 // it; made larger again, it takes its whole size again.
 TEST_F(TwoScreens, TheWindowFollowsItsScreenMadeSmallerAndLarger) {
-  const ScreenPlace large{"second", 1280, 0, 1280, 800};
-  QScreen* second = addSecond(large);
+  QScreen* second = addSecond(kLargeSecond);
   ASSERT_NE(second, nullptr);
   TReflect& reflect = shownOn(second);
   const QSize whole = reflect.size();
-  ScreenPlace smaller = large;
-  smaller.width = 640;
-  smaller.height = 400;
-  setScreens(smaller);
+  setScreens(kSmallerSecond);
   QCoreApplication::processEvents();
   ASSERT_EQ(reflect.screen(), second);
   const QRect area = second->availableGeometry();
   ASSERT_EQ(area.width(), 640);
   EXPECT_LE(reflect.frameGeometry().width(), area.width()) << describe(reflect.frameGeometry());
   EXPECT_LE(reflect.frameGeometry().height(), area.height()) << describe(reflect.frameGeometry());
-  setScreens(large);
+  setScreens(kLargeSecond);
   QCoreApplication::processEvents();
   EXPECT_EQ(reflect.size(), whole);
 }
@@ -403,18 +403,14 @@ TEST_F(TwoScreens, TheWindowFollowsItsScreenMadeSmallerAndLarger) {
 // A maximized window belongs to the window manager, which fits it to a changed screen itself: the
 // program resizes it neither as a placed window nor as one the user sized, and it stays maximized.
 TEST_F(TwoScreens, AMaximizedWindowIsLeftToTheWindowManagerWhenItsScreenChanges) {
-  const ScreenPlace large{"second", 1280, 0, 1280, 800};
-  QScreen* second = addSecond(large);
+  QScreen* second = addSecond(kLargeSecond);
   ASSERT_NE(second, nullptr);
   TReflect& reflect = shownOn(second);
   reflect.showMaximized();
   QCoreApplication::processEvents();
   ASSERT_TRUE(reflect.isMaximized());
   const QSize maximized = reflect.size();
-  ScreenPlace smaller = large;
-  smaller.width = 640;
-  smaller.height = 400;
-  setScreens(smaller);
+  setScreens(kSmallerSecond);
   QCoreApplication::processEvents();
   ASSERT_EQ(reflect.screen(), second);
   EXPECT_TRUE(reflect.isMaximized());
