@@ -84,7 +84,10 @@ void resetPrinterFont() {
 }
 
 QString reportTitle(const QDateTime& when) {
-  return QStringLiteral("Sparvik report ") + when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  // The print dialog offers a PDF file named after the title, so the title keeps to what every
+  // file system takes: no colon (a FAT stick and an SMB share refuse one) and no dot, which Qt
+  // would read as the start of an extension and cut the seconds off.
+  return QStringLiteral("Sparvik report ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
 }
 
 void choosePrinterFont(QWidget* parent) {

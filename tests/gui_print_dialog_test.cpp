@@ -7,11 +7,14 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -513,7 +516,7 @@ TEST_F(PrintDialogTest, EveryJobHasATitleAndTheReportStaysAsItWas) {
   ASSERT_TRUE(printModal.errors.empty());
   const QString title = pdf_test::title(printModal.pdfPath);
   EXPECT_TRUE(title.startsWith(QStringLiteral("Sparvik report "))) << title.toStdString();
-  const QDateTime at = QDateTime::fromString(title.mid(15), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  const QDateTime at = QDateTime::fromString(title.mid(15), QStringLiteral("yyyy-MM-dd hh-mm-ss"));
   EXPECT_GE(at, before.addMSecs(-before.time().msec()));
   EXPECT_LE(at, QDateTime::currentDateTime());
   EXPECT_EQ(sharedPrinter().docName(), title);
@@ -801,6 +804,24 @@ TEST_F(SystemPrintDialogTest, SetupAsksNothingAboutAnExistingFileButRefusesAFold
   QFile file(existing);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "earlier report");
+}
+
+// The file the print dialog offers is named after the job, and a FAT stick or an SMB share takes
+// that name. Qt offers it only on X11: the x11. run sees the field filled.
+TEST_F(SystemPrintDialogTest, TheOfferedFileNameIsTheTitleAndEveryFileSystemTakesIt) {
+  const QString title = reportTitle(QDateTime(QDate(2026, 12, 24), QTime(7, 28, 22)));
+  EXPECT_EQ(title, "Sparvik report 2026-12-24 07-28-22");
+  for (const QChar refused : QStringLiteral("\\/:*?\"<>|"))
+    EXPECT_FALSE(title.contains(refused)) << title.toStdString();
+  sharedPrinter().setOutputFileName(QString());
+  sharedPrinter().setDocName(title);
+  SystemPrintDialog dialog(sharedPrinter(), nullptr, SystemPrintDialog::Use::Print);
+  dialog.show();
+  auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  ASSERT_NE(file, nullptr);
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "Qt fills the file name on X11 only; the x11. run checks it";
+  EXPECT_EQ(QFileInfo(file->text()).fileName().toStdString(), title.toStdString() + ".pdf");
 }
 
 // Both open with the focus in the list of printers, where Qt's own dialog puts it, also now
