@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,29 @@ std::filesystem::path inDir(std::string_view dir, std::string_view rest) {
   return std::filesystem::path(std::move(text));
 }
 
+// What this run last read from the file or wrote into it: each key's text there (none when the
+// key was missing) and the setting's value at that moment. Every run shares the one file, so a
+// setting this run has not changed since, but that another run (or a hand edit) has changed in
+// the file meanwhile, keeps the file's new value: writing back this run's old one would undo the
+// other's choice.
+struct KnownFile {
+  std::filesystem::path path;
+  std::optional<std::string> placesText;
+  std::optional<std::string> hintsText;
+  std::int16_t places = 3;
+  bool hints = true;
+};
+std::optional<KnownFile> known;
+
+// The text a save writes for one key: this run's value, unless this run left the setting as it
+// knew it and the file's text has changed since.
+std::string textToWrite(const TIniFile& ini, const char* key, bool unchangedHere,
+                        const std::optional<std::string>& knownText, std::string ours) {
+  if (!unchangedHere) return ours;
+  std::optional<std::string> now = ini.readString(kSection, key);
+  return now && now != knownText ? *std::move(now) : ours;
+}
+
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
@@ -53,20 +77,48 @@ std::filesystem::path SettingsFilePath() {
 
 void LoadSettings() {
   try {
-    const TIniFile ini(SettingsFilePath());
+    KnownFile read{SettingsFilePath(), {}, {}, 3, true};
+    const TIniFile ini(read.path);
+    read.placesText = ini.readString(kSection, "DecimalPlaces");
+    read.hintsText = ini.readString(kSection, "HelpHints");
     // Only the low 16 bits count, without a range test: 65539 reads as 3.
-    DecimalPlaces = static_cast<std::int16_t>(ini.readInteger(kSection, "DecimalPlaces", 3));
-    HelpHints = ini.readBool(kSection, "HelpHints", true);
+    if (read.placesText)
+      read.places = static_cast<std::int16_t>(parseIniInteger(*read.placesText).value_or(3));
+    if (read.hintsText) read.hints = parseIniInteger(*read.hintsText).value_or(1) != 0;
+    DecimalPlaces = read.places;
+    HelpHints = read.hints;
+    known = std::move(read);
   } catch (...) {
     DecimalPlaces = 3;
     HelpHints = true;
+    known.reset();
   }
 }
 
 void SaveSettings() {
-  TIniFile ini(SettingsFilePath());
-  ini.writeInteger(kSection, "DecimalPlaces", DecimalPlaces);
-  ini.writeBool(kSection, "HelpHints", HelpHints);
+  const std::filesystem::path path = SettingsFilePath();
+  TIniFile ini(path);
+  // A file this run has not read or written yet gets this run's values.
+  const bool knows = known && known->path == path;
+  KnownFile was = knows ? *known : KnownFile{path, {}, {}, DecimalPlaces, HelpHints};
+  const std::string ownPlaces = std::to_string(DecimalPlaces);
+  const std::string places = textToWrite(ini, "DecimalPlaces", knows && DecimalPlaces == was.places,
+                                         was.placesText, ownPlaces);
+  ini.writeString(kSection, "DecimalPlaces", places);
+  if (places == ownPlaces) {
+    was.placesText = places;
+    was.places = DecimalPlaces;
+  }
+  known = was;
+  const std::string ownHints = HelpHints ? "1" : "0";
+  const std::string hints =
+      textToWrite(ini, "HelpHints", knows && HelpHints == was.hints, was.hintsText, ownHints);
+  ini.writeString(kSection, "HelpHints", hints);
+  if (hints == ownHints) {
+    was.hintsText = hints;
+    was.hints = HelpHints;
+  }
+  known = std::move(was);
 }
 
 }  // namespace sparvik
