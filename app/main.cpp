@@ -8,6 +8,7 @@
 
 #include "about/ProgramPicture.h"
 #include "app/DeferredIconStyle.h"
+#include "app/EndingSignals.h"
 #include "app/Reflmain.h"
 #include "sparvik/Config.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   // would reuse.
   mallopt(M_ARENA_MAX, 1);
   QApplication app(argc, argv);
+  // Told to end, the program ends between two events: never with a report half written.
+  sparvik::endBySignalsBetweenEvents();
   // The first text measured waits for fontconfig to read its whole configuration (about 8 ms on
   // one core) and for Qt to list the fonts it offers. Both are done on a second core while Qt
   // sets up the style and reaches the session bus, so they are ready when the first page
