@@ -71,6 +71,31 @@ TEST_F(WindowMenus, ClosingByTheFrameEndsWithoutAsking) {
   EXPECT_TRUE(help.calls.empty());
 }
 
+TEST_F(WindowMenus, TheSessionEndingWithTheExitQuestionOpenEndsTheProgram) {
+  // The session manager's "die" reaches Qt as its quit: every window is closed, the question
+  // too (as its Escape would, so nothing is sent to the help), and the program ends with 0.
+  TReflect& reflect = open();
+  reflect.show();
+  ModalSeam real;
+  setModalSeam(&real);
+  bool asked = false;
+  const int code = runLoopAfter(
+      [&] {
+        QTimer::singleShot(50, qApp, [&] {
+          asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+          QCoreApplication::quit();
+        });
+        reflect.Exit1Click();
+      },
+      99, 5000);
+  setModalSeam(&modal);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(reflect.isVisible());
+  EXPECT_TRUE(help.calls.empty());
+}
+
 struct PageCommand {
   const char* item;
   int page;
