@@ -9,16 +9,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace sparvik {
@@ -318,11 +322,12 @@ void removeStaleTemps(const std::filesystem::path& dir, const std::filesystem::p
   for (const std::string& name : stale) ::unlinkat(dirFd.get(), name.c_str(), 0);
 }
 
-enum class Replace { Done, Failed, NotHere };
+enum class Replace { Done, Failed, NotHere, Exists };
 
 // Replaces target with text in one rename. NotHere: a rename could not keep the file as it is
 // (a folder we may not create in, an owner or mode we cannot give a new file, a sticky folder);
-// the caller then writes in place. The temp file never survives a failure.
+// the caller then writes in place. Exists: there was no file to replace (original is null), but
+// another run made one meanwhile, which is left as it is. The temp file never survives a failure.
 Replace replaceFile(const std::filesystem::path& target, std::string_view text,
                     const struct stat* original) {
   std::filesystem::path dir = target.parent_path();
@@ -348,7 +353,15 @@ Replace replaceFile(const std::filesystem::path& target, std::string_view text,
   bool ok = writeAllAt(fd.get(), text, 0) && ::fsync(fd.get()) == 0;
   ok = (::close(fd.release()) == 0) && ok;
   if (!ok) return drop(Replace::Failed);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  // A new file must not replace one another run has made since: that one is edited instead.
+  int renamed = original != nullptr ? ::rename(temp.c_str(), target.c_str())
+                                    : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(),
+                                                  RENAME_NOREPLACE);
+  if (renamed != 0 && original == nullptr && errno == EEXIST) return drop(Replace::Exists);
+  // A file system that cannot promise it: the plain rename, as before.
+  if (renamed != 0 && original == nullptr && errno == EINVAL)
+    renamed = ::rename(temp.c_str(), target.c_str());
+  if (renamed != 0) {
     // A sticky folder refuses to replace a file that is not ours, though we may write it.
     const bool refused = errno == EPERM || errno == EACCES;
     return drop(refused && original != nullptr ? Replace::NotHere : Replace::Failed);
@@ -375,8 +388,38 @@ bool writeInPlace(int fd, std::string_view old, std::string_view text) {
   return ::fsync(fd) == 0;
 }
 
+// How long an edit waits for another run's edit of the same file to end. A save takes
+// milliseconds; a lock held longer belongs to a run that is stuck, and is then not waited for.
+constexpr auto kLockWait = std::chrono::seconds(2);
+
+// Takes the edit lock on an open file or folder, waiting for another run's edit to end. No
+// locks there (some network file systems), or a holder that does not let go: the edit goes on
+// unguarded, as one of a single run is.
+void waitForLock(int fd) {
+  const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// Whether the open file is still the one at target, not one replaced meanwhile.
+bool stillThere(int fd, const std::filesystem::path& target) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::stat(target.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 // One edit of the file at path: by rename where that keeps the file what it is (its one name,
-// owner and mode), otherwise in place. A file we may not write is not touched at all.
+// owner and mode), otherwise in place. A file we may not write is not touched at all. Every run
+// shares the file, so edits are one at a time, each on the content the last one left: two runs
+// saving at once otherwise wrote one text over the other in place (a longer one's tail left
+// after the shorter), or renamed an edit of the content before the other's. The locks are held
+// to the end of the rename or the write: the folder's, as a rename gives the name a new file
+// (whose own lock a waiting run would never have asked for), then the file's, as a file of
+// several names is written in place from each of their folders.
 bool editFile(const std::filesystem::path& path,
               const std::function<std::string(std::string_view)>& edit) {
   std::optional<std::filesystem::path> target = writeTarget(path);
@@ -388,20 +431,32 @@ bool editFile(const std::filesystem::path& path,
     if (ec) return false;
   }
   removeStaleTemps(dir.empty() ? "." : dir, *target);
-  // Opening for writing asks the file's own permissions (and those of every link to it).
-  Fd fd(::open(target->c_str(), O_RDWR | kOpenFlags));
-  if (fd.get() < 0)
-    return errno == ENOENT && replaceFile(*target, edit({}), nullptr) == Replace::Done;
-  std::string old;
-  struct stat st {};
-  if (!readAll(fd.get(), old, st)) return false;
-  const std::string text = edit(old);
-  // A second hard link would keep the old content under its name after a rename.
-  if (st.st_nlink == 1) {
-    const Replace replaced = replaceFile(*target, text, &st);
-    if (replaced != Replace::NotHere) return replaced == Replace::Done;
+  Fd folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) waitForLock(folder.get());
+  // Each turn meets a file that a program other than ours has just made or replaced.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // Opening for writing asks the file's own permissions (and those of every link to it).
+    Fd fd(::open(target->c_str(), O_RDWR | kOpenFlags));
+    if (fd.get() < 0) {
+      if (errno != ENOENT) return false;
+      const Replace made = replaceFile(*target, edit({}), nullptr);
+      if (made == Replace::Exists) continue;
+      return made == Replace::Done;
+    }
+    waitForLock(fd.get());
+    if (!stillThere(fd.get(), *target)) continue;
+    std::string old;
+    struct stat st {};
+    if (!readAll(fd.get(), old, st)) return false;
+    const std::string text = edit(old);
+    // A second hard link would keep the old content under its name after a rename.
+    if (st.st_nlink == 1) {
+      const Replace replaced = replaceFile(*target, text, &st);
+      if (replaced != Replace::NotHere) return replaced == Replace::Done;
+    }
+    return writeInPlace(fd.get(), old, text);
   }
-  return writeInPlace(fd.get(), old, text);
+  return false;
 }
 
 }  // namespace
@@ -520,14 +575,25 @@ bool TIniFile::readBool(std::string_view section, std::string_view key, bool def
 }
 
 void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+  updateString(section, key,
+               [value](const std::optional<std::string>&) { return std::string(value); });
+}
+
+std::string TIniFile::updateString(
+    std::string_view section, std::string_view key,
+    const std::function<std::string(const std::optional<std::string>&)>& valueFor) {
   bool ok = false;
+  std::string value;
   try {
-    ok = editFile(fileName_,
-                  [&](std::string_view text) { return iniWriteString(text, section, key, value); });
+    ok = editFile(fileName_, [&](std::string_view text) {
+      value = valueFor(iniReadString(text, section, key));
+      return iniWriteString(text, section, key, value);
+    });
   } catch (...) {
     ok = false;
   }
   if (!ok) throw std::runtime_error("Unable to write to " + fileName_.string());
+  return value;
 }
 
 void TIniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,12 +42,18 @@ class TIniFile {
                            std::int32_t defaultValue) const;
   bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // One whole-file edit each, through symlinks to their target. By a temp file beside it,
+  // One whole-file edit each, through symlinks to their target, one run's edit at a time (a lock
+  // on the file, waited for up to two seconds). By a temp file beside it,
   // fsync and rename where that keeps the file (one name, owner and mode kept); in place
   // otherwise (a read-only folder, more hard links). A file the user may not write is left
   // alone. Throws std::runtime_error("Unable to write to <fileName()>") and leaves no temp file;
   // temp files that killed saves left are removed.
   void writeString(std::string_view section, std::string_view key, std::string_view value);
+  // The same edit, with the value chosen from the key's value in the file at that moment (none
+  // when it is missing), no other run's edit coming between the two; returns the value written.
+  std::string updateString(
+      std::string_view section, std::string_view key,
+      const std::function<std::string(const std::optional<std::string>&)>& valueFor);
   void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
   void writeBool(std::string_view section, std::string_view key, bool value);
 

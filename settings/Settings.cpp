@@ -49,13 +49,14 @@ struct KnownFile {
 };
 std::optional<KnownFile> known;
 
-// The text a save writes for one key: this run's value, unless this run left the setting as it
-// knew it and the file's text has changed since.
-std::string textToWrite(const TIniFile& ini, const char* key, bool unchangedHere,
-                        const std::optional<std::string>& knownText, std::string ours) {
-  if (!unchangedHere) return ours;
-  std::optional<std::string> now = ini.readString(kSection, key);
-  return now && now != knownText ? *std::move(now) : ours;
+// The text a save writes for one key, chosen from the key's text in the file at that moment:
+// this run's value, unless this run left the setting as it knew it and the file's text has
+// changed since.
+std::string saveKey(TIniFile& ini, const char* key, bool unchangedHere,
+                    const std::optional<std::string>& knownText, const std::string& ours) {
+  return ini.updateString(kSection, key, [&](const std::optional<std::string>& now) {
+    return unchangedHere && now && now != knownText ? *now : ours;
+  });
 }
 
 }  // namespace
@@ -102,9 +103,8 @@ void SaveSettings() {
   const bool knows = known && known->path == path;
   KnownFile was = knows ? *known : KnownFile{path, {}, {}, DecimalPlaces, HelpHints};
   const std::string ownPlaces = std::to_string(DecimalPlaces);
-  const std::string places = textToWrite(ini, "DecimalPlaces", knows && DecimalPlaces == was.places,
-                                         was.placesText, ownPlaces);
-  ini.writeString(kSection, "DecimalPlaces", places);
+  const std::string places = saveKey(ini, "DecimalPlaces", knows && DecimalPlaces == was.places,
+                                     was.placesText, ownPlaces);
   if (places == ownPlaces) {
     was.placesText = places;
     was.places = DecimalPlaces;
@@ -112,8 +112,7 @@ void SaveSettings() {
   known = was;
   const std::string ownHints = HelpHints ? "1" : "0";
   const std::string hints =
-      textToWrite(ini, "HelpHints", knows && HelpHints == was.hints, was.hintsText, ownHints);
-  ini.writeString(kSection, "HelpHints", hints);
+      saveKey(ini, "HelpHints", knows && HelpHints == was.hints, was.hintsText, ownHints);
   if (hints == ownHints) {
     was.hintsText = hints;
     was.hints = HelpHints;

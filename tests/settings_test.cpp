@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -519,5 +521,61 @@ TEST_F(SettingsFile, AStoredWordThatIsNoNumberIsStillWrittenBackAsTheDefault) {
   ASSERT_EQ(saveError(), "");
   EXPECT_EQ(get(file()), "[Options]\nDecimalPlaces=3\nHelpHints=1\n");
 }
+
+// Two runs saving over and over at the same moment, each changing its own setting: the file
+// ends whole, with every other line as it was and each run's last choice.
+struct AtOnceRow {
+  const char* name;
+  bool hardLink;   // a second name: the saves are written in place
+  bool startBare;  // no file yet: both runs make it
+};
+
+class SavingAtOnce : public SettingsFile, public ::testing::WithParamInterface<AtOnceRow> {};
+
+void PrintTo(const AtOnceRow& row, std::ostream* os) { *os << row.name; }
+
+TEST_P(SavingAtOnce, LeavesTheFileWholeWithEachRunsLastChoice) {
+  const AtOnceRow& row = GetParam();
+  const std::string others = "; kept by hand\n[Other]\nx = 1\n";
+  put(file(), row.startBare ? "" : others + "[Options]\nDecimalPlaces=3\nHelpHints=1\n");
+  if (row.startBare) fs::remove(file());
+  if (row.hardLink) fs::create_hard_link(file(), root_ / "second-name");
+  constexpr int kSaves = 300;
+  pid_t runs[2] = {-1, -1};
+  for (int run = 0; run < 2; ++run) {
+    runs[run] = ::fork();
+    ASSERT_GE(runs[run], 0);
+    if (runs[run] == 0) {
+      sparvik::LoadSettings();
+      for (int i = 1; i <= kSaves; ++i) {
+        if (run == 0)
+          sparvik::DecimalPlaces = static_cast<std::int16_t>(i % 2 == 0 ? 7 : 12345);
+        else
+          sparvik::HelpHints = i % 2 == 1;
+        const std::string error = saveError();
+        if (!error.empty()) {
+          std::fprintf(stderr, "save %d of run %d: %s (%s)\n", i, run, error.c_str(),
+                       std::strerror(errno));
+          ::_exit(1);
+        }
+      }
+      ::_exit(0);
+    }
+  }
+  for (pid_t run : runs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  const std::string options = "[Options]\nDecimalPlaces=7\nHelpHints=0\n";
+  EXPECT_EQ(get(file()), row.startBare ? options : others + options);
+  EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SavingAtOnce,
+                         ::testing::Values(AtOnceRow{"ByRename", false, false},
+                                           AtOnceRow{"InPlace", true, false},
+                                           AtOnceRow{"NoFileYet", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
