@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -197,6 +198,71 @@ TEST_F(PrintFailureTest, LinkToAFileIsFollowed) {
   EXPECT_EQ(printer_.outputFileName().toStdString(), link.toStdString());
   EXPECT_GT(QFileInfo(real).size(), 0);
 }
+
+// Another program changes the folder while the report is drawn: what the print then says and
+// leaves. The change comes after the document is open, before it is closed.
+struct MeanwhileRow {
+  const char* name;
+  void (*change)(const QString& folder, const QString& target);
+  const char* why;         // the end of the error, or nothing for a print that works
+  QStringList leftInside;  // what the folder holds after (when it is still there)
+};
+
+const MeanwhileRow kMeanwhileRows[] = {
+    {"FolderRemoved",
+     [](const QString& folder, const QString&) { QDir(folder).removeRecursively(); },
+     "No such file or directory",
+     {}},
+    {"TargetMadeAFolder",
+     [](const QString&, const QString& target) { QDir().mkpath(target + QStringLiteral("/x")); },
+     "Is a directory",
+     {QStringLiteral("report.pdf")}},
+    {"TargetWrittenByAnother",
+     [](const QString&, const QString& target) {
+       QFile other(target);
+       if (other.open(QIODevice::WriteOnly)) other.write("another program's");
+     },
+     nullptr,
+     {QStringLiteral("report.pdf")}},
+};
+
+class PrintMeanwhile : public PrintFailureTest,
+                       public ::testing::WithParamInterface<MeanwhileRow> {};
+
+void PrintTo(const MeanwhileRow& row, std::ostream* os) { *os << row.name; }
+
+TEST_P(PrintMeanwhile, IsReportedOrReplacedAndLeavesNoPartialFile) {
+  const MeanwhileRow& row = GetParam();
+  const QString folder = dir_.filePath(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString target = folder + QStringLiteral("/report.pdf");
+  printer_.setOutputFileName(target);
+  std::string failure;
+  try {
+    PrinterTextFile file(printer_, printerFont());
+    file.open();
+    file.writeLine("before");
+    row.change(folder, target);
+    file.writeLine("after");
+    file.close();
+  } catch (const std::runtime_error& e) {
+    failure = e.what();
+  }
+  if (row.why == nullptr) {
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(pdf_test::run(PDFTOTEXT, {target, QStringLiteral("-")}).contains("after"));
+  } else {
+    EXPECT_EQ(failure, "Unable to write " + target.toStdString() + ": " + row.why);
+  }
+  if (QFileInfo::exists(folder)) {
+    EXPECT_EQ(entries(folder), row.leftInside);
+  }
+  EXPECT_EQ(printer_.outputFileName(), target);
+  EXPECT_NE(printer_.printerState(), QPrinter::Active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrintMeanwhile, ::testing::ValuesIn(kMeanwhileRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintFailureTest, FileTheUserMayNotWriteIsRefusedAndStays) {
   // The folder may be written, the file may not: the rename beside it would replace the file
