@@ -50,12 +50,17 @@ std::vector<std::string> longReport() {
   return lines;
 }
 
-// Prints the lines to the printer; the message of the failure, or empty when it worked.
-std::string printLines(QPrinter& printer, const std::vector<std::string>& lines) {
+// Prints the lines to the printer, running meanwhile after the first; the message of the
+// failure, or empty when it worked.
+std::string printLines(QPrinter& printer, const std::vector<std::string>& lines,
+                       const std::function<void()>& meanwhile = {}) {
   try {
     PrinterTextFile file(printer, printerFont());
     file.open();
-    for (const std::string& line : lines) file.writeLine(line);
+    for (const std::string& line : lines) {
+      file.writeLine(line);
+      if (meanwhile && &line == &lines.front()) meanwhile();
+    }
     file.close();
   } catch (const std::runtime_error& e) {
     return e.what();
@@ -237,17 +242,8 @@ TEST_P(PrintMeanwhile, IsReportedOrReplacedAndLeavesNoPartialFile) {
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString target = folder + QStringLiteral("/report.pdf");
   printer_.setOutputFileName(target);
-  std::string failure;
-  try {
-    PrinterTextFile file(printer_, printerFont());
-    file.open();
-    file.writeLine("before");
-    row.change(folder, target);
-    file.writeLine("after");
-    file.close();
-  } catch (const std::runtime_error& e) {
-    failure = e.what();
-  }
+  const std::string failure =
+      printLines(printer_, {"before", "after"}, [&] { row.change(folder, target); });
   if (row.why == nullptr) {
     EXPECT_EQ(failure, "");
     EXPECT_TRUE(pdf_test::run(PDFTOTEXT, {target, QStringLiteral("-")}).contains("after"));
@@ -443,16 +439,8 @@ TEST_F(CupsQueueTest, JobRefusedAtTheEndIsReported) {
   // The queue stops taking jobs while the report is drawn: only the hand-over at the end fails.
   QPrinter printer;
   printer.setPrinterName(kQueue);
-  std::string failure;
-  try {
-    PrinterTextFile file(printer, printerFont());
-    file.open();
-    file.writeLine("refused at the end");
-    ASSERT_TRUE(tool(CUPSREJECT, {kQueue}));
-    file.close();
-  } catch (const std::runtime_error& e) {
-    failure = e.what();
-  }
+  const std::string failure =
+      printLines(printer, {"refused at the end"}, [&] { ASSERT_TRUE(tool(CUPSREJECT, {kQueue})); });
   EXPECT_EQ(failure.rfind("Unable to print on sink: ", 0), 0U) << failure;
   EXPECT_NE(failure.find("not accepting jobs"), std::string::npos) << failure;
   jobs();
