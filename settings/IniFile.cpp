@@ -575,25 +575,14 @@ bool TIniFile::readBool(std::string_view section, std::string_view key, bool def
 }
 
 void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-  updateString(section, key,
-               [value](const std::optional<std::string>&) { return std::string(value); });
-}
-
-std::string TIniFile::updateString(
-    std::string_view section, std::string_view key,
-    const std::function<std::string(const std::optional<std::string>&)>& valueFor) {
   bool ok = false;
-  std::string value;
   try {
-    ok = editFile(fileName_, [&](std::string_view text) {
-      value = valueFor(iniReadString(text, section, key));
-      return iniWriteString(text, section, key, value);
-    });
+    ok = editFile(fileName_,
+                  [&](std::string_view text) { return iniWriteString(text, section, key, value); });
   } catch (...) {
     ok = false;
   }
   if (!ok) throw std::runtime_error("Unable to write to " + fileName_.string());
-  return value;
 }
 
 void TIniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,11 +48,6 @@ class TIniFile {
   // alone. Throws std::runtime_error("Unable to write to <fileName()>") and leaves no temp file;
   // temp files that killed saves left are removed.
   void writeString(std::string_view section, std::string_view key, std::string_view value);
-  // The same edit, with the value chosen from the key's value in the file at that moment (none
-  // when it is missing), no other run's edit coming between the two; returns the value written.
-  std::string updateString(
-      std::string_view section, std::string_view key,
-      const std::function<std::string(const std::optional<std::string>&)>& valueFor);
   void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
   void writeBool(std::string_view section, std::string_view key, bool value);
 

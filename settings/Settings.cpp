@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,30 +34,6 @@ std::filesystem::path inDir(std::string_view dir, std::string_view rest) {
   return std::filesystem::path(std::move(text));
 }
 
-// What this run last read from the file or wrote into it: each key's text there (none when the
-// key was missing) and the setting's value at that moment. Every run shares the one file, so a
-// setting this run has not changed since, but that another run (or a hand edit) has changed in
-// the file meanwhile, keeps the file's new value: writing back this run's old one would undo the
-// other's choice.
-struct KnownFile {
-  std::filesystem::path path;
-  std::optional<std::string> placesText;
-  std::optional<std::string> hintsText;
-  std::int16_t places = 3;
-  bool hints = true;
-};
-std::optional<KnownFile> known;
-
-// The text a save writes for one key, chosen from the key's text in the file at that moment:
-// this run's value, unless this run left the setting as it knew it and the file's text has
-// changed since.
-std::string saveKey(TIniFile& ini, const char* key, bool unchangedHere,
-                    const std::optional<std::string>& knownText, const std::string& ours) {
-  return ini.updateString(kSection, key, [&](const std::optional<std::string>& now) {
-    return unchangedHere && now && now != knownText ? *now : ours;
-  });
-}
-
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
@@ -78,46 +53,20 @@ std::filesystem::path SettingsFilePath() {
 
 void LoadSettings() {
   try {
-    KnownFile read{SettingsFilePath(), {}, {}, 3, true};
-    const TIniFile ini(read.path);
-    read.placesText = ini.readString(kSection, "DecimalPlaces");
-    read.hintsText = ini.readString(kSection, "HelpHints");
+    const TIniFile ini(SettingsFilePath());
     // Only the low 16 bits count, without a range test: 65539 reads as 3.
-    if (read.placesText)
-      read.places = static_cast<std::int16_t>(parseIniInteger(*read.placesText).value_or(3));
-    if (read.hintsText) read.hints = parseIniInteger(*read.hintsText).value_or(1) != 0;
-    DecimalPlaces = read.places;
-    HelpHints = read.hints;
-    known = std::move(read);
+    DecimalPlaces = static_cast<std::int16_t>(ini.readInteger(kSection, "DecimalPlaces", 3));
+    HelpHints = ini.readBool(kSection, "HelpHints", true);
   } catch (...) {
     DecimalPlaces = 3;
     HelpHints = true;
-    known.reset();
   }
 }
 
 void SaveSettings() {
-  const std::filesystem::path path = SettingsFilePath();
-  TIniFile ini(path);
-  // A file this run has not read or written yet gets this run's values.
-  const bool knows = known && known->path == path;
-  KnownFile was = knows ? *known : KnownFile{path, {}, {}, DecimalPlaces, HelpHints};
-  const std::string ownPlaces = std::to_string(DecimalPlaces);
-  const std::string places = saveKey(ini, "DecimalPlaces", knows && DecimalPlaces == was.places,
-                                     was.placesText, ownPlaces);
-  if (places == ownPlaces) {
-    was.placesText = places;
-    was.places = DecimalPlaces;
-  }
-  known = was;
-  const std::string ownHints = HelpHints ? "1" : "0";
-  const std::string hints =
-      saveKey(ini, "HelpHints", knows && HelpHints == was.hints, was.hintsText, ownHints);
-  if (hints == ownHints) {
-    was.hintsText = hints;
-    was.hints = HelpHints;
-  }
-  known = std::move(was);
+  TIniFile ini(SettingsFilePath());
+  ini.writeInteger(kSection, "DecimalPlaces", DecimalPlaces);
+  ini.writeBool(kSection, "HelpHints", HelpHints);
 }
 
 }  // namespace sparvik

@@ -434,87 +434,6 @@ TEST_F(SettingsFile, RelativeXdgSavesUnderHome) {
 
 // ---- several runs at once --------------------------------------------------------------------
 
-// Every run shares the one file. What one run does between two saves of another.
-struct TwoRunsRow {
-  const char* name;
-  void (*meanwhile)(const fs::path& file);  // another run, or a hand edit
-  std::int16_t places;                      // this run's settings as it saves
-  bool hints;
-  int saves;
-  std::string after;
-};
-
-const std::string kSharedFile =
-    "; kept by hand\r\n[Options]\r\nDecimalPlaces=3\r\nHelpHints=1\r\n[Other]\r\nx = 1\r\n";
-
-// A second run, started with this one, that changes its settings and saves.
-void otherRunSaves(std::int16_t places, bool hints) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    sparvik::DecimalPlaces = places;
-    sparvik::HelpHints = hints;
-    try {
-      sparvik::SaveSettings();
-    } catch (...) {
-      ::_exit(1);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-void putBytes(const fs::path& file, const std::string& bytes) {
-  ASSERT_TRUE(test_files::writeFile(file, bytes));
-}
-
-const TwoRunsRow kTwoRunsRows[] = {
-    {"OtherDecimalsThenMyHints", [](const fs::path&) { otherRunSaves(5, true); }, 3, false, 1,
-     "; kept by hand\r\n[Options]\r\nDecimalPlaces=5\r\nHelpHints=0\r\n[Other]\r\nx = 1\r\n"},
-    {"OtherHintsThenMyDecimals", [](const fs::path&) { otherRunSaves(3, false); }, 7, true, 1,
-     "; kept by hand\r\n[Options]\r\nDecimalPlaces=7\r\nHelpHints=0\r\n[Other]\r\nx = 1\r\n"},
-    {"BothChangeTheDecimalsAndTheLastWins", [](const fs::path&) { otherRunSaves(5, true); }, 7,
-     true, 1,
-     "; kept by hand\r\n[Options]\r\nDecimalPlaces=7\r\nHelpHints=1\r\n[Other]\r\nx = 1\r\n"},
-    {"MyCancelledDialogKeepsTheOthersChoice", [](const fs::path&) { otherRunSaves(5, false); }, 3,
-     true, 1,
-     "; kept by hand\r\n[Options]\r\nDecimalPlaces=5\r\nHelpHints=0\r\n[Other]\r\nx = 1\r\n"},
-    {"MySecondSaveStillKeepsIt", [](const fs::path&) { otherRunSaves(5, true); }, 3, false, 2,
-     "; kept by hand\r\n[Options]\r\nDecimalPlaces=5\r\nHelpHints=0\r\n[Other]\r\nx = 1\r\n"},
-    {"AHandEditIsKept",
-     [](const fs::path& file) {
-       putBytes(file, "; kept by hand\r\n[Options]\r\nDecimalPlaces = 9 \r\nHelpHints=1\r\n");
-     },
-     3, false, 1, "; kept by hand\r\n[Options]\r\nDecimalPlaces=9\r\nHelpHints=0\r\n"},
-    {"AKeyRemovedByHandGetsMyValue",
-     [](const fs::path& file) { putBytes(file, "[Options]\r\nHelpHints=1\r\n"); }, 3, false, 1,
-     "[Options]\r\nHelpHints=0\r\nDecimalPlaces=3\r\n"},
-    {"NothingChangedMeanwhileWritesMine", [](const fs::path&) {}, 3, true, 1, kSharedFile},
-};
-
-void PrintTo(const TwoRunsRow& row, std::ostream* os) { *os << row.name; }
-
-class TwoRuns : public SettingsFile, public ::testing::WithParamInterface<TwoRunsRow> {};
-
-TEST_P(TwoRuns, ASaveKeepsWhatAnotherRunChangedAndThisOneDidNot) {
-  const TwoRunsRow& row = GetParam();
-  put(file(), kSharedFile);
-  sparvik::LoadSettings();
-  row.meanwhile(file());
-  sparvik::DecimalPlaces = row.places;
-  sparvik::HelpHints = row.hints;
-  for (int i = 0; i < row.saves; ++i) ASSERT_EQ(saveError(), "");
-  EXPECT_EQ(get(file()), row.after);
-  // This run shows what it showed: the other run's choice is kept for the next start only.
-  EXPECT_EQ(sparvik::DecimalPlaces, row.places);
-  EXPECT_EQ(sparvik::HelpHints, row.hints);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, TwoRuns, ::testing::ValuesIn(kTwoRunsRows),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(SettingsFile, AStoredWordThatIsNoNumberIsStillWrittenBackAsTheDefault) {
   put(file(), "[Options]\nDecimalPlaces=many\nHelpHints=1\n");
   sparvik::LoadSettings();
@@ -523,7 +442,7 @@ TEST_F(SettingsFile, AStoredWordThatIsNoNumberIsStillWrittenBackAsTheDefault) {
 }
 
 // Two runs saving over and over at the same moment, each changing its own setting: the file
-// ends whole, with every other line as it was and each run's last choice.
+// ends whole, with every other line as it was and both settings of the run that saved last.
 struct AtOnceRow {
   const char* name;
   bool hardLink;   // a second name: the saves are written in place
@@ -534,7 +453,7 @@ class SavingAtOnce : public SettingsFile, public ::testing::WithParamInterface<A
 
 void PrintTo(const AtOnceRow& row, std::ostream* os) { *os << row.name; }
 
-TEST_P(SavingAtOnce, LeavesTheFileWholeWithEachRunsLastChoice) {
+TEST_P(SavingAtOnce, LeavesTheFileWholeAsTheLastSaveWroteIt) {
   const AtOnceRow& row = GetParam();
   const std::string others = "; kept by hand\n[Other]\nx = 1\n";
   put(file(), row.startBare ? "" : others + "[Options]\nDecimalPlaces=3\nHelpHints=1\n");
@@ -567,8 +486,13 @@ TEST_P(SavingAtOnce, LeavesTheFileWholeWithEachRunsLastChoice) {
     ASSERT_EQ(::waitpid(run, &status, 0), run);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   }
-  const std::string options = "[Options]\nDecimalPlaces=7\nHelpHints=0\n";
-  EXPECT_EQ(get(file()), row.startBare ? options : others + options);
+  // The first run ends on 7 decimals, its hints as loaded; the second on hints off, its decimals
+  // as loaded. A save writes both settings, so the file holds one run's last save whole.
+  const std::string before = row.startBare ? "" : others;
+  const std::string text = get(file());
+  EXPECT_TRUE(text == before + "[Options]\nDecimalPlaces=7\nHelpHints=1\n" ||
+              text == before + "[Options]\nDecimalPlaces=3\nHelpHints=0\n")
+      << text;
   EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"});
 }
 
