@@ -1,9 +1,12 @@
 #include "app/LabelAccessible.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QObject>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/Panels.h"
@@ -147,8 +150,75 @@ class ResultAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
   QLineEdit* panel() const { return static_cast<QLineEdit*>(object()); }
 };
 
+// What a screen reader is told of an error panel's message: made the first time a message
+// comes while a reader listens, and kept with the panel.
+class ErrorNotice : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ErrorNotice(QLabel* panel) : QObject(panel) {}
+  QLabel* panel() const { return static_cast<QLabel*>(parent()); }
+};
+
+ErrorNotice* noticeOf(const QLabel& panel) {
+  return panel.findChild<ErrorNotice*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The notice reads as a notification named by the message, showing while the panel shows one.
+// It is not a widget, so turning pages (which tells of every widget shown or hidden) never
+// announces it: only a new message does.
+class NoticeAccessible : public QAccessibleObject {
+ public:
+  explicit NoticeAccessible(ErrorNotice* notice) : QAccessibleObject(notice) {}
+
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(panel());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? panel()->text() : QString();
+  }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State now;
+    now.readOnly = true;
+    now.invisible = panel()->text().isEmpty() || !panel()->isVisible();
+    return now;
+  }
+  QRect rect() const override { return {panel()->mapToGlobal(QPoint(0, 0)), panel()->size()}; }
+  QWindow* window() const override { return panel()->window()->windowHandle(); }
+
+ private:
+  QLabel* panel() const { return static_cast<ErrorNotice*>(object())->panel(); }
+};
+
+// An error panel holds its notice, once there is one.
+class ErrorPanelAccessible : public LabelAccessible {
+ public:
+  using LabelAccessible::LabelAccessible;
+
+  int childCount() const override { return notice() != nullptr ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && notice() != nullptr ? QAccessible::queryAccessibleInterface(notice())
+                                             : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && notice() != nullptr && child->object() == notice() ? 0 : -1;
+  }
+
+ private:
+  ErrorNotice* notice() const { return noticeOf(*static_cast<const QLabel*>(object())); }
+};
+
 QAccessibleInterface* labelAccessible(const QString& className, QObject* object) {
-  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (object == nullptr) return nullptr;
+  if (className == QLatin1String(ErrorNotice::staticMetaObject.className()))
+    return new NoticeAccessible(static_cast<ErrorNotice*>(object));
+  if (!object->isWidgetType()) return nullptr;
+  if (className == QLatin1String(ErrorPanelLabel::staticMetaObject.className()))
+    return new ErrorPanelAccessible(static_cast<QLabel*>(object));
   if (className == QLatin1String(PlainLabel::staticMetaObject.className()))
     return new LabelAccessible(static_cast<QLabel*>(object));
   if (className == QLatin1String(ResultPanel::staticMetaObject.className()))
@@ -157,6 +227,23 @@ QAccessibleInterface* labelAccessible(const QString& className, QObject* object)
 }
 
 }  // namespace
+
+void announceErrorPanel(QLabel& panel) {
+  ErrorNotice* notice = noticeOf(panel);
+  if (notice == nullptr) {
+    notice = new ErrorNotice(&panel);
+    QAccessibleEvent made(notice, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&made);
+  }
+  // A reader keeps the names it has read: the new message is told before the notice shows.
+  if (!panel.text().isEmpty()) {
+    QAccessibleEvent named(notice, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+  }
+  QAccessibleEvent told(notice,
+                        panel.text().isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&told);
+}
 
 void installLabelAccessibility() {
   static const bool installed = [] {
@@ -167,3 +254,5 @@ void installLabelAccessibility() {
 }
 
 }  // namespace sparvik
+
+#include "LabelAccessible.moc"

@@ -4,6 +4,8 @@
 // calls a read-only edit editable too, and offers to edit it, where a result can only be read.
 #pragma once
 
+class QLabel;
+
 namespace sparvik {
 
 // Makes every PlainLabel (the pages' labels, titles and error panels) read as its accessible
@@ -11,5 +13,12 @@ namespace sparvik {
 // shown text as its value and text; and every result panel read as a text that can be read,
 // selected and copied, but not edited. Done once; any later call does nothing.
 void installLabelAccessibility();
+
+// Tells a listening screen reader that an error panel now shows its message, or has gone blank.
+// A reader speaks none of the panel's own changes, as the panel never has the focus, so the
+// message comes as a notification (an object of the panel's that shows while the message
+// does), which readers speak wherever the user is. Call it only while a reader listens
+// (QAccessible::isActive()).
+void announceErrorPanel(QLabel& panel);
 
 }  // namespace sparvik

@@ -403,6 +403,7 @@ void ErrorPanelLabel::showMessage(const QString& message) {
   QAccessible::updateAccessibility(&changed);
   QAccessibleEvent named(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&named);
+  if (QAccessible::isActive()) announceErrorPanel(*this);
 }
 
 void ErrorPanelLabel::paintEvent(QPaintEvent* event) {

@@ -1,0 +1,162 @@
+// The main window as a screen reader meets it: what it is told while the user types, and where it
+// is told the characters of a result stand.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <QAccessible>
+#include <QImage>
+#include <QTabWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Panels.h"
+#include "gui_window_fixture.h"
+
+namespace sparvik::window_test {
+namespace {
+
+struct Heard {
+  QAccessible::Event type;
+  QObject* object;
+  QAccessible::Role role;
+  std::string name;
+};
+
+std::vector<Heard>* heard = nullptr;
+
+void recordEvent(QAccessibleEvent* event) {
+  if (heard == nullptr) return;
+  QAccessibleInterface* read = event->accessibleInterface();
+  heard->push_back({event->type(), event->object(),
+                    read != nullptr ? read->role() : QAccessible::NoRole,
+                    read != nullptr ? read->text(QAccessible::Name).toStdString() : std::string()});
+}
+
+// A screen reader listening: offscreen nobody does, and Qt then tells nothing.
+class ScreenReader : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    platform_ = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(platform_, nullptr);
+    wasActive_ = platform_->isActive();
+    saved_ = QAccessible::installUpdateHandler(recordEvent);
+    heard = &events;
+    platform_->setActive(true);
+  }
+
+  void TearDown() override {
+    if (platform_ != nullptr) {
+      platform_->setActive(wasActive_);
+      QAccessible::installUpdateHandler(saved_);
+    }
+    heard = nullptr;
+    WindowTest::TearDown();
+  }
+
+  // The notifications told since the last clear(), as (event, name said).
+  std::vector<std::pair<QAccessible::Event, std::string>> notices(QObject* panel) const {
+    std::vector<std::pair<QAccessible::Event, std::string>> told;
+    for (const Heard& event : events)
+      if (event.role == QAccessible::Notification && event.object->parent() == panel)
+        told.emplace_back(event.type, event.name);
+    return told;
+  }
+
+  std::vector<Heard> events;
+
+ private:
+  QPlatformAccessibility* platform_ = nullptr;
+  bool wasActive_ = false;
+  QAccessible::UpdateHandler saved_ = nullptr;
+};
+
+// The error panel never has the focus, so a reader speaks none of its own changes; a message
+// that comes is told as a notification, which readers speak wherever the user is.
+TEST_F(ScreenReader, AMathErrorIsToldAsANotificationWhereverTheUserIs) {
+  struct Case {
+    const char* what;
+    int page;
+    const char* panel;
+    const char* input;
+    const char* fault;  // typed into the input
+    const char* list;   // then the list, if any, turned to `item`
+    const char* item;
+    const char* mend;  // typed into the input
+  };
+  const Case cases[] = {
+      {"no number", 0, "Refl0Err", "InputNum", "abc", nullptr, nullptr, "3"},
+      {"a reflection coefficient of 1, by the list", 0, "Refl0Err", "InputNum", "1", "ParmChoice",
+       "Reflection Coefficient", "0.5"},
+      {"mismatch, no number", 1, "Refl1Err", "Mis1Input", "x", nullptr, nullptr, "1"},
+      {"log/linear, no number", 2, "Refl2Err", "LogLinInput", "-", nullptr, nullptr, "2"},
+  };
+  const auto fault = [this](const Case& c) {
+    typeInto(c.input, QLatin1String(c.fault));
+    if (c.list != nullptr) choose(c.list, findCombo(c.list)->findText(QLatin1String(c.item)));
+  };
+  for (const Case& c : cases) {
+    TReflect& reflect = openShown();
+    reflect.TabbedNotebook1->setCurrentIndex(c.page);
+    auto* panel = find<QLabel>(c.panel);
+    events.clear();
+    fault(c);
+    ASSERT_EQ(panel->text().toStdString(), "Math Error") << c.what;
+    // Its name first, which a reader would otherwise have kept from an earlier message.
+    const auto shown = notices(panel);
+    ASSERT_EQ(shown.size(), 2u) << c.what;
+    EXPECT_EQ(shown.back().first, QAccessible::ObjectShow) << c.what;
+    EXPECT_EQ(shown.back().second, "Math Error") << c.what;
+    EXPECT_EQ(shown[shown.size() - 2].first, QAccessible::NameChanged) << c.what;
+
+    // The notice is the panel's, in the tree a reader walks, and shows while the message does.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(panel);
+    ASSERT_EQ(read->childCount(), 1) << c.what;
+    QAccessibleInterface* notice = read->child(0);
+    EXPECT_EQ(notice->role(), QAccessible::Notification) << c.what;
+    EXPECT_EQ(notice->parent()->object(), panel) << c.what;
+    EXPECT_EQ(read->indexOfChild(notice), 0) << c.what;
+    EXPECT_FALSE(notice->state().invisible) << c.what;
+    // The panel itself reads as before.
+    EXPECT_EQ(read->text(QAccessible::Name), "Error message: Math Error") << c.what;
+
+    // Typing on while the message stays tells nothing more.
+    events.clear();
+    fault(c);
+    EXPECT_TRUE(notices(panel).empty()) << c.what;
+
+    events.clear();
+    typeInto(c.input, QLatin1String(c.mend));
+    ASSERT_EQ(panel->text().toStdString(), "") << c.what;
+    const auto gone = notices(panel);
+    ASSERT_EQ(gone.size(), 1u) << c.what;
+    EXPECT_EQ(gone[0].first, QAccessible::ObjectHide) << c.what;
+    EXPECT_TRUE(notice->state().invisible) << c.what;
+    window.reset();
+  }
+}
+
+// Turning pages tells a reader of every control shown; a notification among them would be
+// spoken on every turn, so the notice is no control of the page's.
+TEST_F(ScreenReader, TurningPagesAnnouncesNoMessage) {
+  TReflect& reflect = open();
+  typeInto("InputNum", "abc");
+  typeInto("Mis1Input", "x");
+  events.clear();
+  for (int page : {1, 2, 0, 1, 0}) reflect.TabbedNotebook1->setCurrentIndex(page);
+  for (const Heard& event : events) EXPECT_NE(event.role, QAccessible::Notification) << event.name;
+}
+
+// Without a listening reader the panels make nothing for one.
+TEST_F(WindowTest, AnErrorPanelMakesNoNoticeWhileNoReaderListens) {
+  open();
+  typeInto("InputNum", "abc");
+  auto* panel = find<QLabel>("Refl0Err");
+  ASSERT_EQ(panel->text().toStdString(), "Math Error");
+  EXPECT_TRUE(panel->children().isEmpty());
+}
+
+}  // namespace
+}  // namespace sparvik::window_test
