@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QObject>
 #include <QWindow>
@@ -122,16 +121,10 @@ class ResultAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     return panel()->text().mid(start, std::max(0, end - start));
   }
   int characterCount() const override { return static_cast<int>(panel()->text().size()); }
-  // Where the character stands from the start of the text, inside QLineEdit's margin.
+  // Where the character is painted.
   QRect characterRect(int offset) const override {
-    const QString shown = panel()->text();
-    if (offset < 0 || offset >= shown.size()) return {};
-    const QFontMetrics metrics(panel()->font());
-    const QMargins margins = panel()->textMargins();
-    const QRect place(
-        metrics.horizontalAdvance(shown.left(offset)) + margins.left() + kLineEditMargin,
-        margins.top(), metrics.horizontalAdvance(shown.at(offset)), metrics.height());
-    return {panel()->mapToGlobal(place.topLeft()), place.size()};
+    const QRect place = static_cast<const ResultPanel*>(object())->characterPlace(offset);
+    return place.isEmpty() ? place : QRect(panel()->mapToGlobal(place.topLeft()), place.size());
   }
   int offsetAtPoint(const QPoint& point) const override {
     return panel()->cursorPositionAt(panel()->mapFromGlobal(point));

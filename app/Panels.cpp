@@ -229,6 +229,18 @@ QRect ResultPanel::textAreaIn(const QRect& contents) const {
                            0);
 }
 
+QRect ResultPanel::characterPlace(int offset) const {
+  const QString shown = text();
+  if (offset < 0 || offset >= shown.size()) return {};
+  // The line as both paintings place it: in the text area, vertically centred.
+  const QMargins margins = textMargins();
+  const QRect area = textArea().adjusted(0, margins.top(), 0, -margins.bottom());
+  const QFontMetrics metrics = fontMetrics();
+  const int top = area.y() + (area.height() - metrics.height() + 1) / 2;
+  return {area.x() + metrics.horizontalAdvance(shown.left(offset)), top,
+          metrics.horizontalAdvance(shown.at(offset)), metrics.height()};
+}
+
 bool ResultPanel::cutIn(const QRect& area) const {
   layOut();
   return std::ceil(laidWidth_) + kCursorRoom > area.width();

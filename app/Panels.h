@@ -65,6 +65,11 @@ class ResultPanel : public QLineEdit {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Where a character of the text stands, in the panel's coordinates, as it is painted from the
+  // start of the text: what a screen reader is told (a panel scrolled by the user is not
+  // followed, as in Qt's own line edit interface). Empty outside the text.
+  QRect characterPlace(int offset) const;
+
   // Leaves all painting to QLineEdit, as the panel's own painting is compared against.
   void setPaintedByQt(bool qt);
   // Whether the panel paints itself as things stand, or Qt does.

@@ -149,6 +149,57 @@ TEST_F(ScreenReader, TurningPagesAnnouncesNoMessage) {
   for (const Heard& event : events) EXPECT_NE(event.role, QAccessible::Notification) << event.name;
 }
 
+// Where a reader is told a result's characters stand is where they are painted: a reader that
+// shows or magnifies the character read finds it there.
+TEST_F(WindowTest, AResultsCharactersAreWhereTheyArePainted) {
+  openShown();
+  for (const char* name : {"Ret_Loss", "RC_Low", "SWR_Upr"}) {
+    auto* panel = find<ResultPanel>(name);
+    ASSERT_NE(panel, nullptr);
+    for (const QString& result : {QStringLiteral("     6.502"), QStringLiteral("  -123.456")}) {
+      panel->showResult(result);
+      QAccessibleTextInterface* text =
+          QAccessible::queryAccessibleInterface(panel)->textInterface();
+      const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const qreal scale = shot.devicePixelRatio();
+      const int edge = qCeil(scale);  // the bevel, one pixel of the panel's
+      const QRgb paper = panel->palette().color(QPalette::Base).rgb();
+      for (int offset = 0; offset < result.size(); ++offset) {
+        if (result.at(offset) == QLatin1Char(' ')) continue;
+        const QRect place = text->characterRect(offset);
+        ASSERT_FALSE(place.isEmpty()) << name << offset;
+        const QRect local(panel->mapFromGlobal(place.topLeft()), place.size());
+        // The ink in the character's columns (one pixel of overhang either side allowed) lies
+        // within its rectangle's rows.
+        int inkTop = shot.height();
+        int inkBottom = -1;
+        for (int y = edge; y < shot.height() - edge; ++y)  // inside the bevel
+          for (int x = qRound((local.left() + 1) * scale); x < qRound(local.right() * scale); ++x)
+            if (shot.pixel(x, y) != paper) {
+              inkTop = std::min(inkTop, y);
+              inkBottom = std::max(inkBottom, y);
+            }
+        ASSERT_GE(inkBottom, 0) << name << " nothing painted at " << offset;
+        EXPECT_GE(inkTop, qFloor(local.top() * scale)) << name << " " << offset;
+        EXPECT_LE(inkBottom, qCeil((local.bottom() + 1) * scale)) << name << " " << offset;
+        // A digit stands on the line's baseline.
+        if (result.at(offset).isDigit()) {
+          EXPECT_NEAR(inkBottom + 1, (local.top() + panel->fontMetrics().ascent()) * scale, scale)
+              << name << " " << offset;
+        }
+        // and nothing of it stands left of its rectangle where a blank is before it.
+        if (offset == 0 || result.at(offset - 1) != QLatin1Char(' ')) continue;
+        for (int y = edge; y < shot.height() - edge; ++y) {
+          for (int x = qRound((local.left() - 3) * scale); x < qRound((local.left() - 1) * scale);
+               ++x) {
+            EXPECT_EQ(shot.pixel(x, y), paper) << name << " " << offset << " at " << x;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Without a listening reader the panels make nothing for one.
 TEST_F(WindowTest, AnErrorPanelMakesNoNoticeWhileNoReaderListens) {
   open();
