@@ -186,8 +186,10 @@ void ResultPanel::followPalette() {
 
 void ResultPanel::showResult(const QString& text) {
   setText(text);
-  // setText leaves the cursor at the end, which would scroll a long result to its end.
-  setCursorPosition(0);
+  // setText leaves the cursor at the end. A result the panel holds whole shows from its start
+  // all the same, and a cursor left there saves a screen reader a caret move there and back per
+  // result and key; a longer one would scroll to its end.
+  if (cursorPosition() != 0 && cut()) setCursorPosition(0);
 }
 
 void ResultPanel::followDecimals(int decimals) {
@@ -283,8 +285,9 @@ void ResultPanel::setPaintedByQt(bool qt) {
 
 bool ResultPanel::atRest() const {
   // Focused or selecting, the user scrolls, selects and sees the cursor. A cursor moved off the
-  // start without the focus (left for a menu or another window) scrolls too.
-  return !hasFocus() && !hasSelectedText() && cursorPosition() == 0;
+  // start without the focus (left for a menu or another window) scrolls too, unless the panel
+  // holds the whole text.
+  return !hasFocus() && !hasSelectedText() && (cursorPosition() == 0 || !cut());
 }
 
 bool ResultPanel::paintsItself() const {

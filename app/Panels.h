@@ -92,7 +92,7 @@ class ResultPanel : public QLineEdit {
   // The text's glyphs, places and width as QLineEdit lays them out, redone only when the text,
   // font or resolution changed.
   void layOut() const;
-  // Unfocused, without a selection and at the start of its text.
+  // Unfocused, without a selection, and showing the start of its text.
   bool atRest() const;
   // Selects the result without the blanks that pad it.
   void selectNumber();

@@ -138,6 +138,41 @@ TEST_F(ScreenReader, AMathErrorIsToldAsANotificationWhereverTheUserIs) {
   }
 }
 
+// A key that changes every result tells a reader of the new texts, and moves no panel's caret
+// there and back: results are padded to one length, and a result the panel holds whole shows
+// from its start wherever the cursor is.
+TEST_F(ScreenReader, ANewResultMovesNoCaret) {
+  openShown();
+  const auto panels = window->TabbedNotebook1->widget(0)->findChildren<ResultPanel*>();
+  ASSERT_EQ(panels.size(), 12);
+  typeInto("InputNum", "2");
+  for (const char* typed : {"5", ".", "7", "0", "abc"}) {
+    std::vector<qsizetype> before;
+    for (ResultPanel* panel : panels) before.push_back(panel->text().size());
+    events.clear();
+    QTest::keyClicks(findEdit("InputNum"), QLatin1String(typed));
+    for (qsizetype i = 0; i < panels.size(); ++i) {
+      ResultPanel* panel = panels[i];
+      const std::string name = panel->objectName().toStdString();
+      const auto moved = std::count_if(events.begin(), events.end(), [&](const Heard& event) {
+        return event.type == QAccessible::TextCaretMoved && event.object == panel;
+      });
+      // Only a text of another length (such as "Infinite") moves the cursor, to its end.
+      EXPECT_EQ(moved, panel->text().size() == before[i] ? 0 : 1) << name << " after " << typed;
+      // and the panel paints its numbers itself as before.
+      if (panel->text().contains(QLatin1Char('.'))) {
+        EXPECT_TRUE(panel->paintsItself()) << name;
+      }
+    }
+  }
+  // A result longer than the panel is shown from its start.
+  ResultPanel* panel = panels.front();
+  panel->showResult(QString(40, QLatin1Char('8')));
+  EXPECT_TRUE(panel->cut());
+  EXPECT_EQ(panel->cursorPosition(), 0);
+  EXPECT_TRUE(panel->paintsItself());
+}
+
 // Turning pages tells a reader of every control shown; a notification among them would be
 // spoken on every turn, so the notice is no control of the page's.
 TEST_F(ScreenReader, TurningPagesAnnouncesNoMessage) {
