@@ -265,6 +265,8 @@ class HelpWindow : public QWidget {
 
  private:
   static constexpr QSize kPreferredSize{720, 600};
+  // Shorter than this, a topic shows too few lines to be read.
+  static constexpr int kLeastHeight = 240;
 
   // The window whose command asked for help: a modal dialog's Help button, else the program's.
   QWidget* askingWindow() {
@@ -278,10 +280,12 @@ class HelpWindow : public QWidget {
   }
 
   // Beside the asking window, on the side with more room, as large as fits up to the preferred
-  // size. A modal dialog that leaves room enough on neither side, on a screen wide enough for
-  // both, moves aside first: the help must not hide the buttons the reader is asking about.
-  // Otherwise, where neither side has room enough, it covers as little of the asker as it can.
-  // The whole frame stays inside the screen's available area, caption first.
+  // size and down to the least its own controls need. A modal dialog that leaves room enough on
+  // neither side, on a screen wide enough for both, moves aside first: the help must not hide the
+  // buttons the reader is asking about. Otherwise, where neither side has room enough, it covers
+  // as little of the asker as it can, and below the asker's caption where the screen has the
+  // height: the window the reader came from keeps its title bar buttons in reach. The whole
+  // frame stays inside the screen's available area, caption first.
   void placeBeside(QWidget& asker) {
     placed_ = true;
     const QScreen* where = asker.screen() != nullptr ? asker.screen() : screen();
@@ -289,7 +293,7 @@ class HelpWindow : public QWidget {
     const QRect area = where->availableGeometry();
     const QMargins frame = expectedFrame();
     const QSize most = roomWithin(area, frame);
-    const QSize least = minimumSizeHint().expandedTo(QSize(320, 240)).boundedTo(most);
+    const QSize least = minimumSizeHint().expandedTo(QSize(0, kLeastHeight)).boundedTo(most);
     QRect taken = &asker == this ? QRect() : asker.frameGeometry();
     const int leastOuter = least.width() + frame.left() + frame.right();
     if (!taken.isNull() && &asker == QApplication::activeModalWidget() &&
@@ -307,16 +311,28 @@ class HelpWindow : public QWidget {
     const int leftRoom = taken.isNull() ? 0 : taken.left() - area.left();
     const bool right = rightRoom >= leftRoom;
     const int room = std::max(right ? rightRoom : leftRoom, 0) - frame.left() - frame.right();
-    const QSize inner(
-        std::clamp(std::min(kPreferredSize.width(), room), least.width(), most.width()),
-        std::min(kPreferredSize.height(), most.height()));
+    QSize inner(std::clamp(std::min(kPreferredSize.width(), room), least.width(), most.width()),
+                std::min(kPreferredSize.height(), most.height()));
     const int outerWidth = inner.width() + frame.left() + frame.right();
     int left = right ? area.right() + 1 - outerWidth : area.left();
     if (!taken.isNull())
       left = right ? std::max(taken.right() + 1, area.left())
                    : std::min(taken.left() - outerWidth, area.right() + 1 - outerWidth);
     left = std::clamp(left, area.left(), area.right() + 1 - outerWidth);
-    const QPoint corner(left, area.top());
+    int top = area.top();
+    if (!taken.isNull()) {
+      const int captionHeight = asker.geometry().top() - asker.frameGeometry().top();
+      const QRect caption(taken.topLeft(), QSize(taken.width(), captionHeight));
+      const int below = taken.top() + captionHeight;
+      const int height = area.bottom() + 1 - below - frame.top() - frame.bottom();
+      if (QRect(left, top, outerWidth, inner.height() + frame.top() + frame.bottom())
+              .intersects(caption) &&
+          height >= least.height()) {
+        top = below;
+        inner.setHeight(std::min(inner.height(), height));
+      }
+    }
+    const QPoint corner(left, top);
     resize(inner);
     if (isVisible())
       setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), inner));

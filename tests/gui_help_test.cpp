@@ -823,6 +823,50 @@ TEST_F(HelpTest, ADialogWithoutRoomOnEitherSideMovesAsideForTheHelp) {
   }
 }
 
+// Asked for from the main window's menu, the help leaves that window's title bar buttons in
+// reach: narrower than its preferred width where that fits beside the window (the window centred
+// on 1280 x 800 leaves 295 px a side), else over the window's edge but below its caption.
+TEST_F(HelpTest, FromTheMenuItLeavesTheMainWindowsTitleBarInReach) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  helpCommand(kHelpIndex, 0);
+  ASSERT_NE(helpWindowIfMade(), nullptr);
+  const int leastWidth = helpWindowIfMade()->minimumSizeHint().width();
+  ASSERT_LT(leastWidth, 320);
+  QWidget main;
+  main.setGeometry(QRect(area.topLeft() + QPoint(0, 100), QSize(200, 100)));
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  const QMargins frame(main.geometry().left() - main.frameGeometry().left(),
+                       main.geometry().top() - main.frameGeometry().top(),
+                       main.frameGeometry().right() - main.geometry().right(),
+                       main.frameGeometry().bottom() - main.geometry().bottom());
+  const int helpOuter = leastWidth + frame.left() + frame.right();
+  for (const int side : {helpOuter + 1, helpOuter, helpOuter - 1, helpOuter / 2}) {
+    SCOPED_TRACE(side);
+    if (QWidget* window = helpWindowIfMade()) delete window;  // placed afresh
+    main.setGeometry(QRect(area.topLeft() + QPoint(side + frame.left(), 100 + frame.top()),
+                           QSize(area.width() - 2 * side - frame.left() - frame.right(), 200)));
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    helpCommand(kHelpIndex, 0);
+    QWidget* window = helpWindowIfMade();
+    ASSERT_NE(window, nullptr);
+    const QRect help = window->frameGeometry();
+    EXPECT_TRUE(area.contains(help));
+    const QRect caption(main.frameGeometry().topLeft(),
+                        QSize(main.frameGeometry().width(), frame.top()));
+    EXPECT_FALSE(help.intersects(caption)) << "help at " << help.x() << "," << help.y();
+    if (side >= helpOuter) {
+      EXPECT_FALSE(help.intersects(main.frameGeometry()));
+    } else {
+      // As little of the window as the help's least width covers.
+      EXPECT_EQ(window->width(), leastWidth);
+      EXPECT_GE(window->height(), 240);
+    }
+  }
+}
+
 // A dialog moved aside for the help goes back where it stood when the help closes, however it
 // closes; one the user has moved meanwhile stays where the user put it, and so does one that was
 // never moved.
