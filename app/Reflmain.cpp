@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -109,6 +110,53 @@ class PageScroller : public QScrollArea {
   }
 };
 
+// The notebook in the pages' scroll area. A notebook wants the room of its widest page, so the
+// view would scroll for room the page shown leaves empty (83 px on the log/linear page at 18
+// decimals): the view scrolls for what the page shown needs. The window's size still follows
+// the widest page (the notebook's own hints), so turning a page never resizes it.
+class PageHolder : public QWidget {
+ public:
+  explicit PageHolder(QTabWidget* notebook) : notebook_(notebook) {
+    notebook->setParent(this);
+    notebook->installEventFilter(this);
+    connect(notebook, &QTabWidget::currentChanged, this, &PageHolder::hintsChanged);
+  }
+
+  QSize sizeHint() const override { return notebook_->sizeHint(); }
+
+  QSize minimumSizeHint() const override {
+    const QSize whole = notebook_->minimumSizeHint();
+    const QWidget* page = notebook_->currentWidget();
+    const auto* stack = page != nullptr ? page->parentWidget() : nullptr;
+    if (stack == nullptr) return whole;
+    // The notebook's tab bar and frame round its stack of pages, and the page shown in it.
+    const QSize shown = page->minimumSizeHint().expandedTo(page->minimumSize());
+    return (whole - stack->minimumSizeHint() + shown).boundedTo(whole);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    notebook_->setGeometry(rect());
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The notebook asks for another size (more decimals, a new font): so does the holder.
+    if (watched == notebook_ && event->type() == QEvent::LayoutRequest) hintsChanged();
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void hintsChanged() {
+    updateGeometry();
+    // The scroll area works its scroll bars out again from the new least size.
+    if (QWidget* view = parentWidget(); view != nullptr && view->parentWidget() != nullptr)
+      QCoreApplication::postEvent(view->parentWidget(), new QEvent(QEvent::LayoutRequest));
+  }
+
+  QTabWidget* notebook_;
+};
+
 }  // namespace
 
 TReflect::TReflect() {
@@ -138,7 +186,7 @@ TReflect::TReflect() {
   pageScroller_->setWidgetResizable(true);
   // The pages' controls take the focus, never the area.
   pageScroller_->setFocusPolicy(Qt::NoFocus);
-  pageScroller_->setWidget(TabbedNotebook1);
+  pageScroller_->setWidget(new PageHolder(TabbedNotebook1));
   setCentralWidget(pageScroller_);
 
   buildMenu();

@@ -230,6 +230,53 @@ TEST_F(WindowGrid, TheWindowFollowsTheDecimalsCommandWithinTheScreen) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
+// The view scrolls for the room the page shown lacks, never for the room a wider page would
+// want: on a window narrower or lower than the widest page, a page that fits shows no scroll
+// bar, and one that does not fit scrolls to its own edge and no further. At 3 and 18 decimals,
+// where the log/linear page is far narrower than the others.
+TEST_F(WindowGrid, TheViewScrollsForThePageShownNotTheWidest) {
+  TReflect& reflect = openShown();
+  settle(reflect);
+  auto* scroller = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(scroller, nullptr);
+  int asked = 3;
+  modal.onDialog = [&asked](QDialog&) {
+    DecimalPlaces = static_cast<std::int16_t>(asked);
+    return int{QDialog::Accepted};
+  };
+  for (const int count : {3, 18}) {
+    asked = count;
+    reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
+    QCoreApplication::processEvents();
+    const QSize whole = reflect.size();
+    for (const QSize less : {QSize(1, 0), QSize(40, 0), QSize(140, 0), QSize(0, 60)}) {
+      reflect.resize(whole - less);
+      for (int index = 0; index < reflect.TabbedNotebook1->count(); ++index) {
+        reflect.setPageIndex(index);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(std::to_string(count) + " decimals, page " + std::to_string(index) +
+                     ", window " + std::to_string(reflect.width()) + " x " +
+                     std::to_string(reflect.height()));
+        const QWidget* page = reflect.TabbedNotebook1->currentWidget();
+        const QSize least = page->minimumSizeHint();
+        EXPECT_GE(page->width(), least.width());
+        EXPECT_GE(page->height(), least.height());
+        // Any scroll room is room the page needs: scrolled, it stands at its least size.
+        if (scroller->horizontalScrollBar()->maximum() > 0) {
+          EXPECT_EQ(page->width(), least.width());
+        }
+        if (scroller->verticalScrollBar()->maximum() > 0) {
+          EXPECT_EQ(page->height(), least.height());
+        }
+      }
+    }
+    reflect.resize(whole);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(modal.errors.empty());
+}
+
 // Results that grow long, from a reflection coefficient near 1 to levels in scientific form,
 // faults and no numbers: nothing on any page moves and the window keeps its size.
 TEST_F(WindowGrid, TypingNeverMovesAControlOrResizesTheWindow) {

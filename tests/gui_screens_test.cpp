@@ -315,7 +315,11 @@ TEST_F(TwoScreens, TheWindowTakesTheSizeAScreenLeavesItAsItMovesThere) {
   EXPECT_LE(reflect.frameGeometry().width(), area.width()) << describe(reflect.frameGeometry());
   EXPECT_LE(reflect.frameGeometry().height(), area.height()) << describe(reflect.frameGeometry());
   EXPECT_TRUE(area.contains(reflect.frameGeometry())) << describe(reflect.frameGeometry());
+  // The widest page scrolls there (the view scrolls for the page shown).
+  reflect.setPageIndex(1);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+  reflect.setPageIndex(0);
 
   reflect.move(primary->availableGeometry().topLeft() + QPoint(40, 40));
   QCoreApplication::processEvents();

@@ -425,17 +425,19 @@ std::string placedOn(const QTemporaryDir& dir, int width, int height, const char
 
 // The main window on small and large screens at several scale factors, each in a process of
 // its own (the screen and the scale are read once, at start): always inside the available area
-// and never left of or above it; the pages scroll where they cannot fit and are never squeezed
-// below their least size; and the window takes its place before it shows, not after.
+// and never left of or above it; the page shown scrolls where it cannot fit and is never
+// squeezed below its least size; and the window takes its place before it shows, not after.
 TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
   struct Screen {
     int width, height;
     const char* scale;
     int scrolls;  // 1: the pages must scroll, 0: they must not, -1: either
   };
+  // The window opens on its first page, which is narrower than the widest: at 1280 x 800 at
+  // scale 2 that page may fit where the others scroll.
   const Screen screens[] = {
-      {1280, 800, "1", 0},  {800, 600, "1", 0},  {1280, 800, "1.5", -1},
-      {800, 600, "1.5", 1}, {1280, 800, "2", 1}, {800, 600, "2", 1},
+      {1280, 800, "1", 0},  {800, 600, "1", 0},   {1280, 800, "1.5", -1},
+      {800, 600, "1.5", 1}, {1280, 800, "2", -1}, {800, 600, "2", 1},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

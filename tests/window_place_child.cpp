@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
   if (scroller == nullptr) return 1;
   const QRect area = window.screen()->availableGeometry();
   const QRect frame = window.frameGeometry();
-  const QSize pages = window.TabbedNotebook1->size();
-  const QSize least = window.TabbedNotebook1->minimumSizeHint();
+  // The page shown, which the view scrolls for.
+  const QSize pages = window.TabbedNotebook1->currentWidget()->size();
+  const QSize least = window.TabbedNotebook1->currentWidget()->minimumSizeHint();
   std::printf("%d %d %d %d  %d %d %d %d  %d %d  %d %d  %d %d  %d %d  %d\n", area.x(), area.y(),
               area.width(), area.height(), frame.x(), frame.y(), frame.width(), frame.height(),
               window.width(), window.height(), pages.width(), pages.height(), least.width(),
