@@ -40,7 +40,7 @@ void placeCentred(QLabel* label, const QRect& place) {
 // The form's panel is mostly empty room beside the picture and the two texts. On a screen too
 // small for the whole box (a large scale factor on a small screen) that room gives way first,
 // down to what the three controls need, so the box and its OK button fit; on a screen smaller
-// still, the panel scrolls above the OK button.
+// still, the panel scrolls above the OK button, only the way it does not fit where it can.
 void fitPanelToScreen(QDialog& box, QFrame& panel, ScrollingPart& part) {
   panel.setFixedSize(kPanelSize);
   part.setRoom(QSize());
@@ -52,7 +52,15 @@ void fitPanelToScreen(QDialog& box, QFrame& panel, ScrollingPart& part) {
   const QRect used = panel.childrenRect();
   const QSize least(used.right() + 1 + kPicturePlace.left(),
                     used.bottom() + 1 + kPicturePlace.top());
-  const QSize fitted = kPanelSize.boundedTo(room - around).expandedTo(least);
+  const QSize within = room - around;
+  QSize fitted = kPanelSize.boundedTo(within).expandedTo(least);
+  // A panel that scrolls one way gives the scroll bar its room the other way, out of its empty
+  // room where it has it: otherwise the bar alone would make it scroll both ways.
+  const int bar = part.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &part);
+  if (fitted.width() > within.width())
+    fitted.setHeight(std::max(least.height(), std::min(fitted.height(), within.height() - bar)));
+  if (fitted.height() > within.height())
+    fitted.setWidth(std::max(least.width(), std::min(fitted.width(), within.width() - bar)));
   if (fitted == kPanelSize) return;
   panel.setFixedSize(fitted);
   fitToScreen(box, part);  // the box takes its new size now, before it is centred

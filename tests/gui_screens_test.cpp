@@ -29,6 +29,7 @@
 #include "gui_window_fixture.h"
 #include "ui/Help.h"
 #include "ui/Modal.h"
+#include "ui/ScreenFit.h"
 
 namespace sparvik::window_test {
 namespace {
@@ -232,6 +233,41 @@ TEST_F(TwoScreens, EveryDialogOpensOnTheScreenOfTheWindowAndFitsIt) {
           << describe(helpFrame) << " over " << describe(dialogFrame);
     }
     if (QWidget* help = helpWindowIfMade()) delete help;  // placed afresh on the next screen
+    window.reset();
+  }
+}
+
+// On a screen too narrow or too low for the about box's least panel, the panel scrolls the way
+// it does not fit and no other: the scroll bar's room comes out of the panel's empty room (on
+// 320 x 240, as 640 x 480 at scale 2, it scrolled both ways).
+TEST_F(TwoScreens, TheAboutBoxScrollsOnlyTheWayItDoesNotFit) {
+  struct Case {
+    ScreenPlace screen;
+    bool across, down;
+  };
+  const Case cases[] = {
+      {{"tiny", 1280, 0, 320, 240}, true, false},
+      {{"narrow", 1280, 0, 240, 480}, true, false},
+      {{"low", 1280, 0, 800, 180}, false, true},
+      {{"small", 1280, 0, 480, 320}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen.name);
+    QScreen* there = addSecond(c.screen);
+    ASSERT_NE(there, nullptr);
+    TReflect& reflect = shownOn(there);
+    bool across = false, down = false;
+    const Shown shown = whileOpen([&] { reflect.About1Click(); },
+                                  [&](QWidget& box) {
+                                    auto* part = box.findChild<ScrollingPart*>();
+                                    ASSERT_NE(part, nullptr);
+                                    across = part->horizontalScrollBar()->maximum() > 0;
+                                    down = part->verticalScrollBar()->maximum() > 0;
+                                  });
+    EXPECT_EQ(shown.name, "AboutBox");
+    EXPECT_TRUE(there->availableGeometry().contains(shown.frame)) << describe(shown.frame);
+    EXPECT_EQ(across, c.across);
+    EXPECT_EQ(down, c.down);
     window.reset();
   }
 }
