@@ -18,6 +18,7 @@
 #include "printing/Prntunit.h"
 #include "settings/Decplace.h"
 #include "ui/Modal.h"
+#include "ui/ScreenFit.h"
 
 namespace sparvik::dialog_parts_test {
 namespace {
@@ -133,6 +134,24 @@ TEST_F(DialogParts, EveryWindowOpensInTheMiddleOfItsScreen) {
     expectInTheMiddle(dialog, each.name);
     dialog.hide();
   }
+}
+
+// Before a window manager frames a dialog (on X11, until it is mapped), its frame is taken as
+// its owner's, not the style's far larger guess, which left a dialog that fits scrolling on a
+// small screen. A window with no owner, or without a frame, keeps the guess.
+TEST_F(DialogParts, ADialogNotFramedYetIsFramedAsItsOwner) {
+  QWidget owner;
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QMargins owners = windowFrame(owner);
+  ASSERT_FALSE(owners.isNull());
+  QWidget alone;
+  const QMargins guess = windowFrame(alone);
+  ASSERT_NE(guess, owners) << "the style guesses the platform's frame: nothing to tell apart";
+  QDialog dialog(&owner);
+  EXPECT_EQ(windowFrame(dialog), owners);
+  QDialog frameless(&owner, Qt::FramelessWindowHint);
+  EXPECT_EQ(windowFrame(frameless), guess);
 }
 
 }  // namespace

@@ -165,10 +165,18 @@ QSize roomWithin(const QRect& area, const QMargins& frame) {
 }
 
 QMargins windowFrame(const QWidget& window) {
-  if (const QWindow* handle = window.windowHandle()) {
-    const QMargins framed = handle->frameMargins();
-    if (!framed.isNull()) return framed;
-  }
+  const auto framed = [](const QWidget& framedWindow) {
+    const QWindow* handle = framedWindow.windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+  };
+  if (const QMargins own = framed(window); !own.isNull()) return own;
+  // Not framed yet (an X11 window manager frames a window once it is mapped), a dialog is framed
+  // as the window it opens over: one window manager frames both alike, a dialog at most a little
+  // smaller. The style's guess is larger than most frames, and on a small screen at a large
+  // scale it left a dialog scrolling that fits.
+  if (const QWidget* owner = window.parentWidget();
+      owner != nullptr && !window.windowFlags().testFlag(Qt::FramelessWindowHint))
+    if (const QMargins owners = framed(*owner->window()); !owners.isNull()) return owners;
   const int border =
       window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
   const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);

@@ -17,8 +17,9 @@ class QWidget;
 namespace sparvik {
 
 // The window manager's frame round a window: known once the window is framed (on some platforms
-// as soon as it is made); before that, the style's title bar and a border stand in for it, so a
-// window placed before it shows leaves room for its frame and its caption.
+// as soon as it is made); before that, the frame of the window it opens over where that one is
+// framed, else the style's title bar and a border, so a window placed before it shows leaves
+// room for its frame and its caption.
 QMargins windowFrame(const QWidget& window);
 
 // The screen a window is fitted to: while it is being shown (not yet on the screen), the screen
