@@ -90,13 +90,21 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
     auto* part = new ScrollingPart(contents, this);
     box->insertWidget(0, part);
     // Qt's Options button shows or hides the options and resizes the dialog before the part has
-    // heard of it: the dialog is fitted again after it, still inside the screen.
+    // heard of it: the dialog is fitted again after it, still inside the screen. Moved to keep
+    // its options on the screen, it goes back where it stood once they are hidden again, unless
+    // the user has moved it meanwhile.
     if (auto* buttons = findChild<QDialogButtonBox*>())
       for (QAbstractButton* button : buttons->buttons())
         if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
           connect(button, &QAbstractButton::released, this, [this, part] {
+            const QPoint before = pos();
             fitToScreen(*this, *part);
+            const bool back = movedAside_ && before == movedTo_;
+            if (back) move(movedFrom_);
             keepOnScreen(*this);
+            movedAside_ = !back && pos() != before;
+            movedFrom_ = before;
+            movedTo_ = pos();
           });
   }
 }

@@ -2,6 +2,7 @@
 // Part of the printing module (see PrintBackend.h).
 #pragma once
 
+#include <QPoint>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QString>
@@ -41,6 +42,10 @@ class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
   bool fileIsFitForSetup(const QString& path);
 
   Use use_;
+  // Where the dialog stood before showing its options moved it, and where that put it.
+  bool movedAside_ = false;
+  QPoint movedFrom_;
+  QPoint movedTo_;
 };
 
 }  // namespace sparvik

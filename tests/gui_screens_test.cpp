@@ -4,8 +4,10 @@
 // away. The offscreen platform is told its screens while the tests run.
 #include <qpa/qplatformnativeinterface.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -270,6 +272,50 @@ TEST_F(TwoScreens, TheAboutBoxScrollsOnlyTheWayItDoesNotFit) {
     EXPECT_EQ(down, c.down);
     window.reset();
   }
+}
+
+// The printer setup's options (Qt's Options button) shown and hidden again, on a screen too low
+// for the options where the dialog opened: the dialog moves up to show them, and afterwards
+// stands where it stood, at the size it had, each time; one the user moved stays where it is.
+TEST_F(TwoScreens, ThePrinterSetupHasItsSizeAndPlaceAgainOnceItsOptionsAreHidden) {
+  QScreen* there = addSecond({"small", 1280, 0, 640, 400});
+  ASSERT_NE(there, nullptr);
+  const QRect area = there->availableGeometry();
+  TReflect& reflect = shownOn(there);
+  QRect opened, shownAll, hiddenAgain, userMoved;
+  std::vector<QRect> toggled;
+  const Shown shown = whileOpen([&] { reflect.PrinterSetup1Click(); },
+                                [&](QWidget& dialog) {
+                                  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+                                  ASSERT_NE(buttons, nullptr);
+                                  QAbstractButton* options = nullptr;
+                                  for (QAbstractButton* button : buttons->buttons())
+                                    if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+                                      options = button;
+                                  ASSERT_NE(options, nullptr);
+                                  const auto press = [&] {
+                                    options->click();
+                                    QCoreApplication::processEvents();
+                                    toggled.push_back(dialog.frameGeometry());
+                                  };
+                                  opened = dialog.frameGeometry();
+                                  press();
+                                  press();
+                                  press();
+                                  press();
+                                  press();  // shown, then moved by the user
+                                  dialog.move(dialog.pos() + QPoint(10, 0));
+                                  userMoved = dialog.frameGeometry();
+                                  press();
+                                });
+  EXPECT_EQ(shown.name, "printerSetupDialog");
+  ASSERT_EQ(toggled.size(), 6u);
+  ASSERT_LT(toggled[0].top(), opened.top()) << "the options fit below: nothing to put back";
+  for (const QRect& frame : toggled) EXPECT_TRUE(area.contains(frame)) << describe(frame);
+  EXPECT_EQ(toggled[1], opened) << describe(toggled[1]) << " against " << describe(opened);
+  EXPECT_EQ(toggled[2], toggled[0]);
+  EXPECT_EQ(toggled[3], opened);
+  EXPECT_EQ(toggled[5].topLeft(), userMoved.topLeft());
 }
 
 // The help closed on one screen opens on the other when the window that asks for it is there
