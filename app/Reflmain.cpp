@@ -118,7 +118,6 @@ class PageHolder : public QWidget {
  public:
   explicit PageHolder(QTabWidget* notebook) : notebook_(notebook) {
     notebook->setParent(this);
-    notebook->installEventFilter(this);
     connect(notebook, &QTabWidget::currentChanged, this, &PageHolder::hintsChanged);
   }
 
@@ -140,10 +139,12 @@ class PageHolder : public QWidget {
     notebook_->setGeometry(rect());
   }
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // The notebook asks for another size (more decimals, a new font): so does the holder.
-    if (watched == notebook_ && event->type() == QEvent::LayoutRequest) hintsChanged();
-    return QWidget::eventFilter(watched, event);
+  bool event(QEvent* event) override {
+    // The notebook asks for another size (more decimals, a new font): so does the holder. The
+    // holder has no layout, so Qt tells it so by this event; nothing is added to the events the
+    // notebook itself receives.
+    if (event->type() == QEvent::LayoutRequest) hintsChanged();
+    return QWidget::event(event);
   }
 
  private:
