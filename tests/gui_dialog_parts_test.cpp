@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -152,6 +154,29 @@ TEST_F(DialogParts, ADialogNotFramedYetIsFramedAsItsOwner) {
   EXPECT_EQ(windowFrame(dialog), owners);
   QDialog frameless(&owner, Qt::FramelessWindowHint);
   EXPECT_EQ(windowFrame(frameless), guess);
+}
+
+// A dialog that fits its screen does not scroll for a pixel it is given less than it asked for:
+// at a fractional scale factor the window system rounds the window's edges, and the print results
+// dialog at 1280 x 800 at scale 1.5 came out one pixel narrower, with both scroll bars showing.
+TEST_F(DialogParts, ADialogWithRoomDoesNotScrollForAPixelTheWindowSystemTakes) {
+  TReflect& reflect = open();
+  reflect.show();
+  for (const Dialog& each : kDialogs) {
+    SCOPED_TRACE(each.name);
+    QDialog& dialog = each.get(reflect);
+    auto* part = dialog.findChild<ScrollingPart*>();
+    if (part == nullptr) continue;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QSize asked = dialog.size();
+    dialog.windowHandle()->resize(asked - QSize(1, 1));  // as the window system answers
+    QTest::qWait(20);  // the scroll bars follow by a queued layout request
+    ASSERT_EQ(dialog.size(), asked - QSize(1, 1)) << "the platform kept the size asked for";
+    EXPECT_FALSE(part->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(part->verticalScrollBar()->isVisible());
+    dialog.hide();
+  }
 }
 
 }  // namespace

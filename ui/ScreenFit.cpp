@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace sparvik {
 
@@ -44,6 +45,13 @@ ScrollingPart::ScrollingPart(QWidget* contents, QWidget* dialog) : QScrollArea(d
 
 void ScrollingPart::setRoom(const QSize& room) {
   room_ = room;
+  // A way the room holds the contents never scrolls: at a fractional scale factor the window
+  // system may give the dialog a pixel less than it asked for (Qt rounds the window's edges),
+  // and that pixel alone showed both scroll bars on a dialog with room to spare.
+  const auto [across, down] =
+      widget() != nullptr && room.isValid() ? scrolls() : std::pair(false, false);
+  setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(down ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   // Also when the room is the same: the contents may have changed their size meanwhile.
   updateGeometry();
 }
@@ -81,15 +89,20 @@ bool ScrollingPart::eventFilter(QObject* watched, QEvent* event) {
   return QScrollArea::eventFilter(watched, event);
 }
 
-QSize ScrollingPart::withBars(const QSize& size) const {
+std::pair<bool, bool> ScrollingPart::scrolls() const {
   // Scrolling one way takes a scroll bar's room from the other.
   const QSize least = leastOf(*widget());
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const bool across = room_.width() < least.width();
   const bool down =
       room_.height() < least.height() || (across && room_.height() < least.height() + bar);
-  const bool acrossToo = across || (down && room_.width() < least.width() + bar);
-  return size + QSize(down ? bar : 0, acrossToo ? bar : 0);
+  return {across || (down && room_.width() < least.width() + bar), down};
+}
+
+QSize ScrollingPart::withBars(const QSize& size) const {
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const auto [across, down] = scrolls();
+  return size + QSize(down ? bar : 0, across ? bar : 0);
 }
 
 void fitToScreen(QDialog& dialog, ScrollingPart& part) {

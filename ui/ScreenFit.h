@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <utility>
 
 class QDialog;
 class QMargins;
@@ -56,6 +57,8 @@ class ScrollingPart : public QScrollArea {
  private:
   // A size of the contents with the room its scroll bars take in the part's room.
   QSize withBars(const QSize& size) const;
+  // Whether the contents scroll across and down in the part's room.
+  std::pair<bool, bool> scrolls() const;
 
   QSize room_;
 };
