@@ -75,7 +75,18 @@ void settle(TReflect& reflect) {
   QCoreApplication::processEvents();
 }
 
-using WindowGrid = WindowTest;
+class WindowGrid : public WindowTest {
+ protected:
+  // The decimal places command, answered with that many decimals.
+  void decimalsCommand(TReflect& reflect, int count) {
+    modal.onDialog = [count](QDialog&) {
+      DecimalPlaces = static_cast<std::int16_t>(count);
+      return int{QDialog::Accepted};
+    };
+    reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
+    QCoreApplication::processEvents();
+  }
+};
 
 TEST_F(WindowGrid, PanelsOfAPageAreAlikeAlignedAndWideEnoughForTheDecimals) {
   for (int decimals : {0, 3, 18}) {
@@ -189,16 +200,7 @@ TEST_F(WindowGrid, TheWindowFollowsTheDecimalsCommandWithinTheScreen) {
   const QRect area = reflect.screen()->availableGeometry();
   auto* scroller = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
   ASSERT_NE(scroller, nullptr);
-  int asked = 3;
-  modal.onDialog = [&asked](QDialog&) {
-    DecimalPlaces = static_cast<std::int16_t>(asked);
-    return int{QDialog::Accepted};
-  };
-  const auto decimals = [&](int count) {
-    asked = count;
-    reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
-    QCoreApplication::processEvents();
-  };
+  const auto decimals = [&](int count) { decimalsCommand(reflect, count); };
   for (int count : {12, 18}) {
     decimals(count);
     const std::string what = std::to_string(count) + " decimals";
@@ -239,15 +241,8 @@ TEST_F(WindowGrid, TheViewScrollsForThePageShownNotTheWidest) {
   settle(reflect);
   auto* scroller = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
   ASSERT_NE(scroller, nullptr);
-  int asked = 3;
-  modal.onDialog = [&asked](QDialog&) {
-    DecimalPlaces = static_cast<std::int16_t>(asked);
-    return int{QDialog::Accepted};
-  };
   for (const int count : {3, 18}) {
-    asked = count;
-    reflect.findChild<QAction*>(QStringLiteral("DecimalPlaces1"))->trigger();
-    QCoreApplication::processEvents();
+    decimalsCommand(reflect, count);
     const QSize whole = reflect.size();
     for (const QSize less : {QSize(1, 0), QSize(40, 0), QSize(140, 0), QSize(0, 60)}) {
       reflect.resize(whole - less);
