@@ -270,7 +270,12 @@ void PrinterTextFile::startFile() {
 void PrinterTextFile::finishFile(bool engineFailed) {
   const QString target = target_;
   const QString partial = partial_;
-  const int memory = memory_;
+  // Closed once: a number given back may be another thread's file a moment later.
+  int memory = memory_;
+  const auto closeMemory = [&memory] {
+    if (memory >= 0) ::close(memory);
+    memory = -1;
+  };
   const std::string where = destination();
   // The printer gets its chosen name back, so the next print dialog offers it again.
   printer_.setOutputFileName(chosen_);
@@ -282,7 +287,7 @@ void PrinterTextFile::finishFile(bool engineFailed) {
   memory_ = -1;
   const QByteArray partialName = QFile::encodeName(partial);
   auto fail = [&](const std::string& why) {
-    if (memory >= 0) ::close(memory);
+    closeMemory();
     if (!inPlace) ::unlink(partialName.constData());
     throw std::runtime_error("Unable to write " + where + ": " + why);
   };
@@ -295,12 +300,12 @@ void PrinterTextFile::finishFile(bool engineFailed) {
     const QByteArray old = readWhole(target, why);
     if (!why.empty()) fail(why);
     if (const std::string failed = writeOver(target, document, old); !failed.empty()) fail(failed);
-    ::close(memory);
+    closeMemory();
     return;
   }
   // Written again where the engine wrote the file itself, so that it surely reached the disk.
   if (const std::string failed = writeWhole(partial, document); !failed.empty()) fail(failed);
-  if (memory >= 0) ::close(memory);
+  closeMemory();
   const QByteArray targetName = QFile::encodeName(target);
   struct stat old {};
   // A file that is replaced keeps its permissions.
