@@ -75,6 +75,13 @@ int fixedTextWidth(const QWidget& widget, const QString& text) {
   return width;
 }
 
+void PlainLabel::setLiteralText(const QString& text) {
+  // Set first: QLabel then takes the text as it is, without looking it over for markup, and
+  // start-up never pages in Qt's rich-text code for the pages' captions.
+  setTextFormat(Qt::PlainText);
+  setText(text);
+}
+
 PlainLabel::Measured PlainLabel::measureNow() const {
   return {text(), margin(), indent(), alignment(), contentsMargins(), minimumSize()};
 }
@@ -148,14 +155,16 @@ void PlainLabel::changeEvent(QEvent* event) {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName) {
   installLabelAccessibility();
-  auto* label = new PlainLabel(text, parent);
+  auto* label = new PlainLabel(parent);
+  label->setLiteralText(text);
   label->setObjectName(QLatin1String(name));
   label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
   return label;
 }
 
 TitleLabel::TitleLabel(QWidget* parent, const char* name, const QString& text)
-    : PlainLabel(text, parent) {
+    : PlainLabel(parent) {
+  setLiteralText(text);
   installLabelAccessibility();
   setObjectName(QLatin1String(name));
   setAccessibleName(text);

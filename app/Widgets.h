@@ -44,6 +44,8 @@ class PlainLabel : public QLabel {
 
  public:
   using QLabel::QLabel;
+  // The text shown as it is, never as markup: a caption or a unit, whatever characters it holds.
+  void setLiteralText(const QString& text);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 

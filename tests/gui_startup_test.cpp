@@ -571,6 +571,29 @@ TEST(PlainLabelHints, FollowEveryChangeAfterTheFirstMeasure) {
   }
 }
 
+// The pages' captions, units and titles are texts, never markup: one that looks like a tag shows
+// as typed, measured as a plain-text QLabel measures it, and the labels the pages make say so.
+TEST_F(WindowStartup, PageLabelsShowTheirTextsAsTyped) {
+  QWidget page;
+  for (const char* text : kLabelTexts) {
+    const QString typed = QString::fromUtf8(text);
+    QLabel reference(typed);
+    reference.setTextFormat(Qt::PlainText);
+    QLabel* label = makeLabel(&page, "Typed", typed, {});
+    EXPECT_EQ(label->text(), typed) << text;
+    expectSameHints(reference, *label, std::string("label '") + text + "'");
+    TitleLabel title(&page, "TypedTitle", typed);
+    reference.setFont(title.font());
+    reference.setAlignment(Qt::AlignCenter);
+    expectSameHints(reference, title, std::string("title '") + text + "'");
+  }
+  TReflect& reflect = open();
+  const QList<PlainLabel*> labels = reflect.findChildren<PlainLabel*>();
+  ASSERT_GT(labels.size(), 40);
+  for (const PlainLabel* label : labels)
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
 // The window icon is drawn when a size is asked for, not all at start-up; what it draws is the
 // program's picture all the same.
 // The menu bar's extension button gets the platform style's own icon, only later.
