@@ -468,8 +468,10 @@ void DropDownList::focusOutEvent(QFocusEvent* event) {
 }
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {
-  // The list would take Ctrl+PgDn as PgDn and choose another item.
-  if (pageTurn(*event) != 0) {
+  // The list would take Ctrl+PgDn as PgDn and choose another item, and Ctrl+Tab's tab as a letter
+  // to search its items for: both turn the page.
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (pageTurn(*event) != 0 || (tab && (event->modifiers() & Qt::ControlModifier))) {
     event->ignore();
     return;
   }

@@ -115,9 +115,10 @@ TEST_F(WindowKeyboard, EveryWayOfTurningAPageLeavesTheFocusInItsFirstInputAndCom
   EXPECT_TRUE(modal.errors.empty());
 }
 
-// Ctrl+PgDn and Ctrl+PgUp turn the pages as in other tabbed windows, wherever the focus is on a
-// page: the lists and the constants table have keys of their own for PgDn and PgUp.
-TEST_F(WindowKeyboard, CtrlPageDownAndUpTurnThePageFromEveryControl) {
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp turn the pages as in other tabbed windows,
+// wherever the focus is on a page: the lists and the constants table have keys of their own for
+// PgDn and PgUp, and a list took Ctrl+Tab's tab for a letter to search its items for.
+TEST_F(WindowKeyboard, PageKeysTurnThePageFromEveryControl) {
   TReflect& reflect = openShown();
   const char* const controls[][4] = {{"InputNum", "ParmChoice", "CouplerDirect", "Mis_Loss"},
                                      {"Mis1Input", "Mis2Input", "ParmChoice2", "MaxSWRText"},
@@ -127,7 +128,16 @@ TEST_F(WindowKeyboard, CtrlPageDownAndUpTurnThePageFromEveryControl) {
   for (int page = 0; page < 4; ++page)
     for (const char* name : controls[page]) {
       if (name == nullptr) continue;
-      for (auto [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, 3}}) {
+      struct PageKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+      };
+      for (auto [key, modifiers, step] :
+           {PageKey{Qt::Key_PageDown, Qt::ControlModifier, 1},
+            PageKey{Qt::Key_PageUp, Qt::ControlModifier, 3},
+            PageKey{Qt::Key_Tab, Qt::ControlModifier, 1},
+            PageKey{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3}}) {
         reflect.setPageIndex(page);
         QWidget* control = find<QWidget>(name);
         control->setFocus(Qt::MouseFocusReason);
@@ -135,7 +145,7 @@ TEST_F(WindowKeyboard, CtrlPageDownAndUpTurnThePageFromEveryControl) {
         const int row = qobject_cast<QComboBox*>(control) != nullptr
                             ? qobject_cast<QComboBox*>(control)->currentIndex()
                             : -1;
-        QTest::keyClick(control, key, Qt::ControlModifier);
+        QTest::keyClick(control, key, modifiers);
         EXPECT_EQ(reflect.PageIndex(), (page + step) % 4) << name << " key " << key;
         ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
         EXPECT_EQ(QApplication::focusWidget()->objectName(), kFirstInputs[(page + step) % 4])
