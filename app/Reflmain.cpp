@@ -504,11 +504,13 @@ void TReflect::DecimalPlaces1Click() {
   // One guard round the whole command: a failed save, or a fault in one page, abandons the rest.
   runGuarded(this, [this] {
     modalSeam().execDialog(DeciPlcs());
-    SaveSettings();
     const QSize wanted = naturalSize();
+    // The panels take the setting's width before the save, which may fail: the pages then show
+    // its decimals at their next change, and would show them cut.
     fitResultPanels(*this, DecimalPlaces);
     // Only a change of the pages' width moves the window: a cancelled dialog leaves it as is.
     if (naturalSize() != wanted) refitToPages();
+    SaveSettings();
     returnLoss_->runInputNumChange();
     mismatch_->runMis1InputChange();
     logLin_->runLogLinInputChange();

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "about/Rf_about.h"
+#include "app/Panels.h"
 #include "gui_window_fixture.h"
 #include "printing/Prntunit.h"
 #include "settings/Decplace.h"
@@ -161,6 +162,25 @@ TEST_F(WindowMenus, DecimalPlacesFailedSaveIsReportedAndSkipsTheRecompute) {
             "Unable to write to " + SettingsFilePath().string() + ".");
   EXPECT_EQ(text("Ret_Loss"), "     6.502");
   EXPECT_EQ(text("dB_Box"), "     1.100");
+}
+
+// The pages wait for their next change after a failed save, but their panels take the new
+// setting's width at once: the next change would otherwise show its decimals cut.
+TEST_F(WindowMenus, DecimalPlacesFailedSaveStillWidensThePanelsForTheNextChange) {
+  const auto home = unwritableConfigHome();
+  ConfigHomeOverride override(home);
+  TReflect& reflect = openShown();
+  auto* panel = find<ResultPanel>("Ret_Loss");
+  const int narrow = panel->width();
+  DecimalPlaces = 18;
+  reflect.DecimalPlaces1Click();
+  ASSERT_EQ(modal.errors.size(), 1u);
+  EXPECT_EQ(text("Ret_Loss"), "     6.502");
+  EXPECT_GT(panel->width(), narrow);
+  findEdit("InputNum")->setText("1.2");
+  const std::string shown = text("Ret_Loss");
+  EXPECT_EQ(shown.size() - shown.find('.') - 1, 18U) << shown;
+  EXPECT_FALSE(panel->cut()) << shown;
 }
 
 TEST_F(WindowMenus, DecimalPlacesFaultInOnePageAbandonsTheRestOfTheCommand) {
