@@ -442,7 +442,7 @@ TEST_F(SettingsFile, AStoredWordThatIsNoNumberIsStillWrittenBackAsTheDefault) {
 }
 
 // Two runs saving over and over at the same moment, each changing its own setting: the file
-// ends whole, with every other line as it was and both settings of the run that saved last.
+// ends whole, with every other line as it was and each setting as one run's last save wrote it.
 struct AtOnceRow {
   const char* name;
   bool hardLink;   // a second name: the saves are written in place
@@ -460,12 +460,21 @@ TEST_P(SavingAtOnce, LeavesTheFileWholeAsTheLastSaveWroteIt) {
   if (row.startBare) fs::remove(file());
   if (row.hardLink) fs::create_hard_link(file(), root_ / "second-name");
   constexpr int kSaves = 300;
+  // Both runs load before either saves: a run that loaded after the other's first save would
+  // hold that save's decimals, not the file's.
+  int loaded[2] = {-1, -1};
+  int go[2] = {-1, -1};
+  ASSERT_EQ(::pipe(loaded), 0);
+  ASSERT_EQ(::pipe(go), 0);
   pid_t runs[2] = {-1, -1};
   for (int run = 0; run < 2; ++run) {
     runs[run] = ::fork();
     ASSERT_GE(runs[run], 0);
     if (runs[run] == 0) {
+      ::close(go[1]);
       sparvik::LoadSettings();
+      char byte = 0;
+      if (::write(loaded[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0) ::_exit(1);
       for (int i = 1; i <= kSaves; ++i) {
         if (run == 0)
           sparvik::DecimalPlaces = static_cast<std::int16_t>(i % 2 == 0 ? 7 : 12345);
@@ -481,18 +490,28 @@ TEST_P(SavingAtOnce, LeavesTheFileWholeAsTheLastSaveWroteIt) {
       ::_exit(0);
     }
   }
+  ::close(loaded[1]);
+  ::close(go[0]);
+  char both[2] = {};
+  EXPECT_EQ(::read(loaded[0], both, 1) + ::read(loaded[0], both + 1, 1), 2);
+  ::close(loaded[0]);
+  ::close(go[1]);  // the runs read the end of the pipe and start
   for (pid_t run : runs) {
     int status = 0;
     ASSERT_EQ(::waitpid(run, &status, 0), run);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   }
   // The first run ends on 7 decimals, its hints as loaded; the second on hints off, its decimals
-  // as loaded. A save writes both settings, so the file holds one run's last save whole.
+  // as loaded. A save writes its two settings one edit each, so the other run's last save may
+  // come between them: each setting is one run's last, and an edit of older content would bring
+  // back an earlier 12345.
   const std::string before = row.startBare ? "" : others;
   const std::string text = get(file());
-  EXPECT_TRUE(text == before + "[Options]\nDecimalPlaces=7\nHelpHints=1\n" ||
-              text == before + "[Options]\nDecimalPlaces=3\nHelpHints=0\n")
-      << text;
+  const std::set<std::string> lastSaves = {before + "[Options]\nDecimalPlaces=7\nHelpHints=1\n",
+                                           before + "[Options]\nDecimalPlaces=3\nHelpHints=0\n",
+                                           before + "[Options]\nDecimalPlaces=7\nHelpHints=0\n",
+                                           before + "[Options]\nDecimalPlaces=3\nHelpHints=1\n"};
+  EXPECT_EQ(lastSaves.count(text), 1u) << text;
   EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"});
 }
 
