@@ -102,7 +102,11 @@ void choosePrinterFont(QWidget* parent) {
 void setUpPrinter(QWidget* parent) {
   // The setup works on the shared printer itself, so later jobs start from what was chosen; the
   // font is ours, not the printer's, and so survives a change of printer.
-  modalSeam().printerSetupDialog(parent, printBackend().printer());
+  PrintBackend& backend = printBackend();
+  // Titled as a report would be, so a PDF file chosen here is offered by a report's name, not
+  // Qt's "print.pdf".
+  backend.setJobTitle(reportTitle(QDateTime::currentDateTime()));
+  modalSeam().printerSetupDialog(parent, backend.printer());
 }
 
 // The modal seam's real print dialogs are the printer's, in the printing module.

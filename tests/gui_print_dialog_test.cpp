@@ -60,6 +60,7 @@ class PrintModal : public RecordingModal {
   bool printerSetupDialog(QWidget*, QPrinter& printer) override {
     ++printerSetupDialogs;
     printers.push_back(&printer);
+    setupTitles.push_back(printer.docName());
     if (!setupAnswer) return false;
     printer.setPageOrientation(QPageLayout::Landscape);
     return true;
@@ -79,6 +80,7 @@ class PrintModal : public RecordingModal {
   std::function<std::optional<FontChoice>(QWidget*, const FontChoice&)> realFontDialog;
   int copies = 1;
   std::vector<QPrinter*> printers;
+  std::vector<QString> setupTitles;
   std::vector<FontChoice> fontInitials;
 };
 
@@ -522,6 +524,21 @@ TEST_F(PrintDialogTest, EveryJobHasATitleAndTheReportStaysAsItWas) {
   EXPECT_EQ(sharedPrinter().docName(), title);
   // The title is the document's, not a line of the report.
   EXPECT_EQ(joined(printed()), nonBlank(expected(true, false, false, false, true)));
+}
+
+// Printer Setup before any print is titled as a report too: a PDF file chosen there is offered
+// by a report's name, not Qt's "print.pdf".
+TEST_F(PrintDialogTest, PrinterSetupIsTitledAsAReport) {
+  TReflect& reflect = open();
+  sharedPrinter().setDocName(QString());
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+  reflect.PrinterSetup1Click();
+  ASSERT_EQ(printModal.setupTitles.size(), 1U);
+  const QString title = printModal.setupTitles.front();
+  ASSERT_TRUE(title.startsWith(QStringLiteral("Sparvik report "))) << title.toStdString();
+  const QDateTime at = QDateTime::fromString(title.mid(15), QStringLiteral("yyyy-MM-dd hh-mm-ss"));
+  EXPECT_GE(at, before.addMSecs(-before.time().msec()));
+  EXPECT_LE(at, QDateTime::currentDateTime());
 }
 
 TEST_F(PrintDialogTest, CopiesArePrintedWhereTheFileCannotMakeThem) {
