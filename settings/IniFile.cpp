@@ -358,8 +358,11 @@ Replace replaceFile(const std::filesystem::path& target, std::string_view text,
                                     : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(),
                                                   RENAME_NOREPLACE);
   if (renamed != 0 && original == nullptr && errno == EEXIST) return drop(Replace::Exists);
-  // A file system that cannot promise it: the plain rename, as before.
-  if (renamed != 0 && original == nullptr && errno == EINVAL)
+  // A system that cannot promise it, however it says so (a file system that does not know the
+  // flag, a kernel without the call, a container's filter): the plain rename, as before.
+  // ENOTSUP is EOPNOTSUPP here.
+  if (renamed != 0 && original == nullptr &&
+      (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
     renamed = ::rename(temp.c_str(), target.c_str());
   if (renamed != 0) {
     // A sticky folder refuses to replace a file that is not ours, though we may write it.

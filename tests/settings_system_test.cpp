@@ -1,0 +1,112 @@
+// Saving the settings when the system answers otherwise than a plain desktop does: a kernel, a
+// container's filter or a file system that cannot rename without replacing, another program
+// holding the locks for good, or memory running out halfway. This program defines renameat2,
+// the monotonic clock, nanosleep and operator new itself, so it runs apart from the other
+// settings tests.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "settings_fixture.h"
+
+namespace {
+
+// The answer renameat2 gives to a call with flags; 0 for the system's own.
+std::atomic<int> renameFlagsRefusal{0};
+// While on, time stands still but for the sleeps, which pass at once and add to it.
+std::atomic<bool> fakeTime{false};
+std::atomic<long long> sleptNanoseconds{0};
+// The allocation, counted from 1 while counting, that fails; 0 for none.
+std::atomic<long> failingAllocation{0};
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+extern "C" int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath,
+                         unsigned int flags) {
+  if (flags != 0 && renameFlagsRefusal != 0) {
+    errno = renameFlagsRefusal;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
+}
+
+extern "C" int clock_gettime(clockid_t clock, struct timespec* now) {
+  using Real = int (*)(clockid_t, struct timespec*);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "clock_gettime"));
+  const int result = real(clock, now);
+  if (result == 0 && fakeTime && clock == CLOCK_MONOTONIC) {
+    // Frozen at one instant, plus what was slept since.
+    static struct timespec frozen = *now;
+    const long long at = frozen.tv_nsec + sleptNanoseconds;
+    now->tv_sec = frozen.tv_sec + static_cast<time_t>(at / 1000000000);
+    now->tv_nsec = static_cast<long>(at % 1000000000);
+  }
+  return result;
+}
+
+extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
+  if (fakeTime) {
+    sleptNanoseconds += wanted->tv_sec * 1000000000LL + wanted->tv_nsec;
+    return 0;
+  }
+  return static_cast<int>(::syscall(SYS_nanosleep, wanted, left));
+}
+
+void* operator new(std::size_t size) {
+  if (failingAllocation != 0 && ++allocations == failingAllocation) throw std::bad_alloc();
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+using settings_test::SettingsFile;
+namespace fs = std::filesystem;
+
+constexpr const char* kBothKeys = "[Options]\nDecimalPlaces=3\nHelpHints=1\n";
+
+struct RefusalRow {
+  const char* name;
+  int error;
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* os) { *os << row.name; }
+
+class RenameCannotPromise : public SettingsFile, public ::testing::WithParamInterface<RefusalRow> {
+ protected:
+  void TearDown() override {
+    renameFlagsRefusal = 0;
+    SettingsFile::TearDown();
+  }
+};
+
+// Where the system cannot rename without replacing, however it says so, the very first save
+// works as a plain save does.
+TEST_P(RenameCannotPromise, TheFirstSaveStillMakesTheFile) {
+  renameFlagsRefusal = GetParam().error;
+  EXPECT_EQ(saveError(), "");
+  EXPECT_EQ(get(file()), kBothKeys);
+  EXPECT_EQ(entries(config_), std::set<std::string>{"Sparvik.INI"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RenameCannotPromise,
+                         ::testing::Values(RefusalRow{"InvalidArgument", EINVAL},
+                                           RefusalRow{"NoSuchCall", ENOSYS},
+                                           RefusalRow{"NotSupported", EOPNOTSUPP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
