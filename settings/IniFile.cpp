@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -391,20 +392,21 @@ bool writeInPlace(int fd, std::string_view old, std::string_view text) {
   return ::fsync(fd) == 0;
 }
 
-// How long an edit waits for another run's edit of the same file to end. A save takes
-// milliseconds; a lock held longer belongs to a run that is stuck, and is then not waited for.
-constexpr auto kLockWait = std::chrono::seconds(2);
-
-// Takes the edit lock on an open file or folder, waiting for another run's edit to end. No
-// locks there (some network file systems), or a holder that does not let go: the edit goes on
-// unguarded, as one of a single run is.
-void waitForLock(int fd) {
-  const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+// Takes the edit lock on an open file or folder, waiting for another run's edit to end, for as
+// long as is left of the object's wait, which the time waited here is taken from. No locks there
+// (some network file systems), or a holder that does not let go: the edit goes on unguarded, as
+// one of a single run is.
+void waitForLock(int fd, std::chrono::steady_clock::duration& left) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point giveUp = Clock::now() + left;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const Clock::time_point now = Clock::now();
+    if (errno != EWOULDBLOCK || now >= giveUp) break;
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(std::chrono::milliseconds(2), giveUp - now));
   }
+  left = std::max(giveUp - Clock::now(), Clock::duration::zero());
 }
 
 // Whether the open file is still the one at target, not one replaced meanwhile.
@@ -424,7 +426,8 @@ bool stillThere(int fd, const std::filesystem::path& target) {
 // (whose own lock a waiting run would never have asked for), then the file's, as a file of
 // several names is written in place from each of their folders.
 bool editFile(const std::filesystem::path& path,
-              const std::function<std::string(std::string_view)>& edit) {
+              const std::function<std::string(std::string_view)>& edit,
+              std::chrono::steady_clock::duration& lockWaitLeft) {
   std::optional<std::filesystem::path> target = writeTarget(path);
   if (!target) return false;
   std::filesystem::path dir = target->parent_path();
@@ -435,7 +438,7 @@ bool editFile(const std::filesystem::path& path,
   }
   removeStaleTemps(dir.empty() ? "." : dir, *target);
   Fd folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) waitForLock(folder.get());
+  if (folder.get() >= 0) waitForLock(folder.get(), lockWaitLeft);
   // Each turn meets a file that a program other than ours has just made or replaced.
   for (int attempt = 0; attempt < 16; ++attempt) {
     // Opening for writing asks the file's own permissions (and those of every link to it).
@@ -446,7 +449,7 @@ bool editFile(const std::filesystem::path& path,
       if (made == Replace::Exists) continue;
       return made == Replace::Done;
     }
-    waitForLock(fd.get());
+    waitForLock(fd.get(), lockWaitLeft);
     if (!stillThere(fd.get(), *target)) continue;
     std::string old;
     struct stat st {};
@@ -580,8 +583,9 @@ bool TIniFile::readBool(std::string_view section, std::string_view key, bool def
 void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
   bool ok = false;
   try {
-    ok = editFile(fileName_,
-                  [&](std::string_view text) { return iniWriteString(text, section, key, value); });
+    ok = editFile(
+        fileName_, [&](std::string_view text) { return iniWriteString(text, section, key, value); },
+        lockWaitLeft_);
   } catch (...) {
     ok = false;
   }

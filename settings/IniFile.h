@@ -2,6 +2,7 @@
 // match without regard to case, and every line it does not change stays byte for byte.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -41,8 +42,9 @@ class TIniFile {
                            std::int32_t defaultValue) const;
   bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // One whole-file edit each, through symlinks to their target, one run's edit at a time (a lock
-  // on the file, waited for up to two seconds). By a temp file beside it,
+  // One whole-file edit each, through symlinks to their target, one run's edit at a time (locks
+  // on the folder and the file; the writes of one object wait for them two seconds in all, so a
+  // save of several keys never holds the window longer). By a temp file beside it,
   // fsync and rename where that keeps the file (one name, owner and mode kept); in place
   // otherwise (a read-only folder, more hard links). A file the user may not write is left
   // alone. Throws std::runtime_error("Unable to write to <fileName()>") and leaves no temp file;
@@ -53,6 +55,9 @@ class TIniFile {
 
  private:
   std::filesystem::path fileName_;
+  // What is left of the object's wait for other runs' locks. A save takes milliseconds; a lock
+  // held longer belongs to a program that is stuck, and is then not waited for.
+  std::chrono::steady_clock::duration lockWaitLeft_ = std::chrono::seconds(2);
 };
 
 }  // namespace sparvik

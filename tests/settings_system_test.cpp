@@ -109,4 +109,28 @@ INSTANTIATE_TEST_SUITE_P(Answers, RenameCannotPromise,
                                            RefusalRow{"NotSupported", EOPNOTSUPP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Another program holds the folder's and the file's locks and never lets go: the whole save,
+// both keys, waits two seconds at most, then goes on and is done.
+TEST_F(SettingsFile, AStuckHolderOfBothLocksHoldsUpTheWholeSaveTwoSecondsAtMost) {
+  put(file(), kBothKeys);
+  const int folder = ::open(config_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int held = ::open(file().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  sparvik::DecimalPlaces = 5;
+  sparvik::HelpHints = false;
+  sleptNanoseconds = 0;
+  fakeTime = true;
+  const std::string error = saveError();
+  fakeTime = false;
+  ::close(held);
+  ::close(folder);
+  EXPECT_EQ(error, "");
+  EXPECT_LE(sleptNanoseconds.load(), 2'000'000'000LL);
+  EXPECT_GE(sleptNanoseconds.load(), 1'900'000'000LL);  // it did wait for the holder
+  EXPECT_EQ(get(file()), "[Options]\nDecimalPlaces=5\nHelpHints=0\n");
+}
+
 }  // namespace
