@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -302,13 +303,15 @@ void removeStaleTemps(const std::filesystem::path& dir, const std::filesystem::p
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() < 0) return;
   Fd listingFd(::dup(dirFd.get()));
-  DIR* listing = listingFd.get() < 0 ? nullptr : ::fdopendir(listingFd.get());
+  // Closed however the listing ends: running out of memory for a name must not keep it open.
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(
+      listingFd.get() < 0 ? nullptr : ::fdopendir(listingFd.get()), ::closedir);
   if (listing == nullptr) return;
   listingFd.release();  // closedir closes it
   const std::string prefix = tempPrefix(target);
   const time_t now = ::time(nullptr);
   std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(listing)) {
+  while (const dirent* entry = ::readdir(listing.get())) {
     std::string_view name = entry->d_name;
     if (name.substr(0, prefix.size()) != prefix) continue;
     std::optional<pid_t> pid = tempOwnerPid(name.substr(prefix.size()));
@@ -319,7 +322,6 @@ void removeStaleTemps(const std::filesystem::path& dir, const std::filesystem::p
     const bool ownerGone = *pid != ::getpid() && ::kill(*pid, 0) != 0 && errno == ESRCH;
     if (ownerGone || now - st.st_mtime > kStaleTempAge) stale.emplace_back(name);
   }
-  ::closedir(listing);
   for (const std::string& name : stale) ::unlinkat(dirFd.get(), name.c_str(), 0);
 }
 

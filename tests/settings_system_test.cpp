@@ -133,4 +133,57 @@ TEST_F(SettingsFile, AStuckHolderOfBothLocksHoldsUpTheWholeSaveTwoSecondsAtMost)
   EXPECT_EQ(get(file()), "[Options]\nDecimalPlaces=5\nHelpHints=0\n");
 }
 
+int openDescriptors() {
+  int count = 0;
+  if (DIR* listing = ::opendir("/proc/self/fd")) {
+    while (::readdir(listing) != nullptr) ++count;
+    ::closedir(listing);
+  }
+  return count;
+}
+
+// Memory running out at any one allocation of a save: the save works or says "Unable to write
+// to", and either way no descriptor stays open and nothing but the file is left in its folder
+// (a temp file a dead run left, there to be tidied, is gone or still there).
+TEST_F(SettingsFile, RunningOutOfMemoryAnywhereInASaveLeavesNothingOpen) {
+  const std::string original = "[Options]\nDecimalPlaces=3\nHelpHints=1\n";
+  put(file(), original);
+  // A dead run's temp file, so the save tidies the folder first.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string litter = ".Sparvik.INI.tmp-" + std::to_string(gone) + "-0-1";
+  sparvik::DecimalPlaces = 9;
+  const std::string unable = "Unable to write to " + file().string();
+  const int before = openDescriptors();
+  bool done = false;
+  for (long failing = 1; !done && failing < 5000; ++failing) {
+    put(config_ / litter, "");
+    allocations = 0;
+    failingAllocation = failing;
+    std::string error;
+    try {
+      sparvik::SaveSettings();
+    } catch (const std::bad_alloc&) {
+      error = "out of memory";  // before the file is reached: the error report says so
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+    }
+    failingAllocation = 0;
+    done = allocations < failing;  // no allocation failed: the save ran whole
+    EXPECT_TRUE(error.empty() || error == unable || error == "out of memory")
+        << "allocation " << failing << ": " << error;
+    EXPECT_EQ(openDescriptors(), before) << "allocation " << failing;
+    std::set<std::string> left = entries(config_);
+    left.erase(litter);
+    EXPECT_EQ(left, std::set<std::string>{"Sparvik.INI"}) << "allocation " << failing;
+    const std::string text = get(file());
+    EXPECT_TRUE(text == original || text == "[Options]\nDecimalPlaces=9\nHelpHints=1\n")
+        << "allocation " << failing << ": " << text;
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_TRUE(done);
+}
+
 }  // namespace
