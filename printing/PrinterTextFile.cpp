@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "printing/CupsQueue.h"
 
@@ -140,7 +141,12 @@ std::string writeOver(const QString& path, const QByteArray& data, const QByteAr
 PrinterTextFile::PrinterTextFile(QPrinter& printer, const QFont& font, const QColor& colour)
     : printer_(printer), font_(font), colour_(colour) {}
 
-PrinterTextFile::~PrinterTextFile() { abandon(); }
+// A file still held once the document is ended (a failure before the last step took it over)
+// is dropped too.
+PrinterTextFile::~PrinterTextFile() {
+  abandon();
+  dropFile();
+}
 
 void PrinterTextFile::open() {
   if (isOpen()) throw std::logic_error("The printer text file is already open");
@@ -268,51 +274,58 @@ void PrinterTextFile::startFile() {
 }
 
 void PrinterTextFile::finishFile(bool engineFailed) {
-  const QString target = target_;
-  const QString partial = partial_;
-  // Closed once: a number given back may be another thread's file a moment later.
-  int memory = memory_;
-  const auto closeMemory = [&memory] {
-    if (memory >= 0) ::close(memory);
-    memory = -1;
+  // From here on the memory file and the partial file are this call's. However it ends (done,
+  // failed, or out of memory for the document), the memory file is closed once (a number given
+  // back may be another thread's file a moment later), and a partial file that did not take the
+  // target's name is removed.
+  struct Leftovers {
+    int memory = -1;
+    QByteArray partialName;
+    bool renamed = false;
+    void closeMemory() noexcept {
+      if (memory >= 0) ::close(memory);
+      memory = -1;
+    }
+    ~Leftovers() {
+      closeMemory();
+      if (!renamed && !partialName.isEmpty()) ::unlink(partialName.constData());
+    }
   };
+  // Made before anything is taken over: should they fail, the destructor still drops it all.
   const std::string where = destination();
+  Leftovers left;
+  left.partialName = QFile::encodeName(partial_);
+  left.memory = std::exchange(memory_, -1);
+  const QString target = std::exchange(target_, QString());
+  const QString partial = std::exchange(partial_, QString());
+  const bool inPlace = std::exchange(inPlace_, false);
   // The printer gets its chosen name back, so the next print dialog offers it again.
-  printer_.setOutputFileName(chosen_);
-  const bool inPlace = inPlace_;
-  partial_.clear();
-  target_.clear();
-  chosen_.clear();
-  inPlace_ = false;
-  memory_ = -1;
-  const QByteArray partialName = QFile::encodeName(partial);
-  auto fail = [&](const std::string& why) {
-    closeMemory();
-    if (!inPlace) ::unlink(partialName.constData());
+  printer_.setOutputFileName(std::exchange(chosen_, QString()));
+  auto fail = [&where](const std::string& why) {
     throw std::runtime_error("Unable to write " + where + ": " + why);
   };
   if (engineFailed) fail("the printer reported an error");
   std::string why;
-  const QByteArray document = readWhole(memory >= 0 ? memoryName(memory) : partial, why);
+  const QByteArray document = readWhole(left.memory >= 0 ? memoryName(left.memory) : partial, why);
   if (!why.empty()) fail(why);
   if (const std::string problem = pdfProblem(document); !problem.empty()) fail(problem);
   if (inPlace) {
     const QByteArray old = readWhole(target, why);
     if (!why.empty()) fail(why);
     if (const std::string failed = writeOver(target, document, old); !failed.empty()) fail(failed);
-    closeMemory();
     return;
   }
   // Written again where the engine wrote the file itself, so that it surely reached the disk.
   if (const std::string failed = writeWhole(partial, document); !failed.empty()) fail(failed);
-  closeMemory();
+  left.closeMemory();
   const QByteArray targetName = QFile::encodeName(target);
   struct stat old {};
   // A file that is replaced keeps its permissions.
   if (::stat(targetName.constData(), &old) == 0 &&
-      ::chmod(partialName.constData(), old.st_mode & 07777) != 0)
+      ::chmod(left.partialName.constData(), old.st_mode & 07777) != 0)
     fail(errnoText());
-  if (::rename(partialName.constData(), targetName.constData()) != 0) fail(errnoText());
+  if (::rename(left.partialName.constData(), targetName.constData()) != 0) fail(errnoText());
+  left.renamed = true;
 }
 
 void PrinterTextFile::dropFile() noexcept {

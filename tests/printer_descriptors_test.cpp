@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,19 @@ extern "C" int close(int fd) {
   if (result != 0 && errno == EBADF) closesOfNothing.fetch_add(1);
   return static_cast<int>(result);
 }
+
+namespace {
+// An allocation of this many bytes fails while it is set (0: none). An odd size is a string's.
+std::atomic<std::size_t> failingSize{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (size != 0 && size == failingSize) throw std::bad_alloc();
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace sparvik {
 namespace {
@@ -95,6 +110,41 @@ TEST_F(PrinterDescriptors, FailedLastStepClosesTheMemoryFileOnceAndLeavesNothing
   EXPECT_NE(printOntoAFolder(), "");
   EXPECT_EQ(closesOfNothing.load(), 0);
   EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(PrinterDescriptors, NoMemoryForTheLastStepLeavesNoFileOpenAndNothingInTheFolder) {
+  // A name of a length no other string of the print has: the first string made of it once the
+  // document is drawn, the name its error would give, cannot be made.
+  const QString folder = dir_.path() + QLatin1Char('/');
+  const QString target =
+      folder + QString(249 - folder.size() - 4, QLatin1Char('r')) + QStringLiteral(".pdf");
+  ASSERT_EQ(target.size(), 249);
+  printer_.setOutputFileName(target);
+  const int before = openDescriptors();
+  closesOfNothing = 0;
+  bool outOfMemory = false;
+  {
+    PrinterTextFile file(printer_, printerFont());
+    file.open();
+    file.writeLine("Return Loss Calculator");
+    failingSize = 250;
+    try {
+      file.close();
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+    failingSize = 0;
+  }
+  EXPECT_TRUE(outOfMemory);
+  EXPECT_EQ(openDescriptors(), before);
+  EXPECT_EQ(closesOfNothing.load(), 0);
+  EXPECT_EQ(QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .join(QStringLiteral(", "))
+                .toStdString(),
+            "");
+  // The next print dialog offers the name the user chose, not the memory file's.
+  EXPECT_EQ(printer_.outputFileName().toStdString(), target.toStdString());
 }
 
 TEST_F(PrinterDescriptors, ManyPrintsGoodAndFailedHoldNoMoreDescriptorsThanOne) {
