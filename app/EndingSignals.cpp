@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
+
+#include "app/UnfinishedFile.h"
 
 namespace sparvik {
 
@@ -15,19 +18,37 @@ namespace {
 
 // The handler writes the signal's number here; the event loop reads it.
 int signalPipe[2] = {-1, -1};
+// Which signals have come once already.
+std::atomic<bool> asked[NSIG];
+static_assert(std::atomic<bool>::is_always_lock_free);
 
+// Only calls that are safe in a signal handler, on whichever thread takes the signal.
 extern "C" void noteSignal(int sent) {
   const int savedErrno = errno;
-  const unsigned char number = static_cast<unsigned char>(sent);
-  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+  if (sent > 0 && sent < NSIG && asked[sent].exchange(true)) {
+    // Asked again: the event loop may be stuck, so the program ends now, by this signal, and
+    // takes the report file it was writing with it. The signal is held while its handler runs,
+    // so the one raised here ends the program as the handler returns.
+    removeUnfinishedFile();
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(sent, &byDefault, nullptr);
+    ::raise(sent);
+  } else {
+    const unsigned char number = static_cast<unsigned char>(sent);
+    // A full pipe already holds a signal for the loop.
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+  }
   errno = savedErrno;
 }
 
 // Ends the program by the signal it was sent, so whoever sent it sees it did: the disposition
-// is the default again (the handler is reset as it runs), and the signal is raised once more.
+// is the default again, and the signal is raised once more.
 void endBySignal() {
   unsigned char number = 0;
   if (::read(signalPipe[0], &number, 1) != 1) return;
+  removeUnfinishedFile();  // none between events, unless an event loop ran inside a print
   ::signal(number, SIG_DFL);
   ::raise(number);
 }
@@ -42,7 +63,7 @@ void endBySignalsBetweenEvents() {
   struct sigaction action {};
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  action.sa_flags = SA_RESTART;
   for (const int sent : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction before {};
     if (::sigaction(sent, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;

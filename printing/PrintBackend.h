@@ -38,6 +38,9 @@ class PrintBackend {
 struct PrintHost {
   // The application error report (caption "Sparvik", stop icon, OK).
   void (*errorReport)(QWidget* parent, const QString& text);
+  // Names the partial file of the report being written (null: none), which the program removes
+  // should it be ended at once.
+  void (*unfinishedFile)(const char* path) noexcept;
 };
 
 // The backend, the module opened on the first call. Throws std::runtime_error when the module
@@ -46,7 +49,7 @@ PrintBackend& printBackend();
 
 // The module's one exported function: the backend when the module was built for this
 // interface version, otherwise null.
-inline constexpr int kPrintBackendVersion = 1;
+inline constexpr int kPrintBackendVersion = 2;
 inline constexpr char kPrintBackendEntry[] = "sparvik_print_backend";
 using PrintBackendEntry = PrintBackend* (*)(int version, const PrintHost* host);
 

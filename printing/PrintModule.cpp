@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/UnfinishedFile.h"
 #include "ui/Modal.h"
 
 namespace sparvik {
@@ -21,7 +22,7 @@ void hostErrorReport(QWidget* parent, const QString& text) {
   modalSeam().errorReport(parent, text);
 }
 
-constexpr PrintHost kHost{&hostErrorReport};
+constexpr PrintHost kHost{&hostErrorReport, &setUnfinishedFile};
 
 }  // namespace
 

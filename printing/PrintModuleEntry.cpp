@@ -14,6 +14,10 @@ void reportPrintError(QWidget* parent, const QString& text) {
   if (host != nullptr && host->errorReport != nullptr) host->errorReport(parent, text);
 }
 
+void noteUnfinishedFile(const char* path) noexcept {
+  if (host != nullptr && host->unfinishedFile != nullptr) host->unfinishedFile(path);
+}
+
 }  // namespace sparvik
 
 extern "C" __attribute__((visibility("default"))) sparvik::PrintBackend* sparvik_print_backend(

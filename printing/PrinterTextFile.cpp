@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "printing/CupsQueue.h"
+#include "printing/SystemPrinter.h"
 
 namespace sparvik {
 
@@ -251,6 +252,7 @@ void PrinterTextFile::startFile() {
   }
   partial_ = makePartial(target_);  // made now, so a folder we cannot write in shows at once
   const int noPartial = partial_.isEmpty() ? errno : 0;
+  if (noPartial == 0) noteUnfinishedFile(QFile::encodeName(partial_).constData());
   // The engine writes into memory: it ignores failed writes, and after one its stream stays
   // broken for every later document on this printer. The file is written by us, every write
   // checked. Without memory files (or /proc) the engine writes the temporary file itself.
@@ -289,6 +291,7 @@ void PrinterTextFile::finishFile(bool engineFailed) {
     ~Leftovers() {
       closeMemory();
       if (!renamed && !partialName.isEmpty()) ::unlink(partialName.constData());
+      noteUnfinishedFile(nullptr);
     }
   };
   // Made before anything is taken over: should they fail, the destructor still drops it all.
@@ -335,6 +338,7 @@ void PrinterTextFile::dropFile() noexcept {
     if (!partial_.isEmpty()) ::unlink(QFile::encodeName(partial_).constData());
   } catch (...) {
   }
+  noteUnfinishedFile(nullptr);
   if (memory_ >= 0) ::close(memory_);
   memory_ = -1;
   inPlace_ = false;

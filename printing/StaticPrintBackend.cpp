@@ -2,6 +2,7 @@
 // open, the same backend.
 #include <QString>
 
+#include "app/UnfinishedFile.h"
 #include "printing/PrintBackend.h"
 #include "printing/SystemPrinter.h"
 #include "ui/Modal.h"
@@ -13,5 +14,7 @@ PrintBackend& printBackend() { return systemPrinter(); }
 void reportPrintError(QWidget* parent, const QString& text) {
   modalSeam().errorReport(parent, text);
 }
+
+void noteUnfinishedFile(const char* path) noexcept { setUnfinishedFile(path); }
 
 }  // namespace sparvik

@@ -23,4 +23,8 @@ QPrinter& sharedPrinter();
 // the module's entry point hands it on to the program, a static build calls the modal seam.
 void reportPrintError(QWidget* parent, const QString& text);
 
+// Names the partial file of the report being written, null once it is renamed or removed, so
+// that the program, ended at once by a second signal, removes it. Defined as reportPrintError is.
+void noteUnfinishedFile(const char* path) noexcept;
+
 }  // namespace sparvik

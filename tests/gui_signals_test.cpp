@@ -86,16 +86,24 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals,
                                            SignalRow{"Hangup", SIGHUP, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EndingSignalsTwice, ASecondSignalEndsTheProgramAtOnce) {
-  // For a program whose event loop no longer runs: the second signal is not held back.
+class EndingSignalsTwice : public ::testing::TestWithParam<SignalRow> {};
+
+TEST_P(EndingSignalsTwice, ASecondSignalEndsTheProgramAtOnceAndLeavesNoPartialFile) {
+  // For a program whose event loop no longer runs: the second signal is not held back, and the
+  // report it cuts short leaves nothing behind, neither under its name nor beside it.
+  const SignalRow& row = GetParam();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const int status = printWhileSignalled(dir.filePath(QStringLiteral("report.pdf")),
-                                         SignalRow{"TermTwice", SIGTERM, 2});
+  const int status = printWhileSignalled(dir.filePath(QStringLiteral("report.pdf")), row);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("report.pdf"))));
+  EXPECT_EQ(WTERMSIG(status), row.number);
+  EXPECT_EQ(pdf_test::entries(dir.path()).join(QStringLiteral(", ")).toStdString(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalsTwice,
+                         ::testing::Values(SignalRow{"Term", SIGTERM, 2},
+                                           SignalRow{"Interrupt", SIGINT, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sparvik

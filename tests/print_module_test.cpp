@@ -1,6 +1,10 @@
 // The program's own way to the printer: the printing module as the program opens it. This test
 // program links the loader, not the printer, as the program does; the module is the built one.
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -8,10 +12,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/EndingSignals.h"
 #include "gui_window_fixture.h"
 #include "printer_pdf_support.h"
 #include "printing/PrintBackend.h"
@@ -119,6 +127,64 @@ TEST_F(BuiltModuleTest, PrintsAPdfThroughTheInterface) {
   printer.setCopyCount(1);
   printer.setOutputFileName(dir_.filePath(QStringLiteral("no/such/folder/report.pdf")));
   EXPECT_THROW(backend.printLines(lines, printerFont(), Qt::black), std::runtime_error);
+}
+
+// Whether the folder holds a file whose name starts so.
+bool holdsFileStarting(const std::string& folder, std::string_view start) {
+  bool found = false;
+  if (DIR* listing = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(listing))
+      found = found || std::string_view(entry->d_name).substr(0, start.size()) == start;
+    ::closedir(listing);
+  }
+  return found;
+}
+
+// Whether a SIGTERM sent to the process has not been taken yet.
+bool termPending() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("ShdPnd:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1U) != 0;
+  return false;
+}
+
+// The partial file of a report the module is writing is known to the program: a second signal,
+// which ends the program at once, takes it along.
+TEST_F(BuiltModuleTest, ASecondSignalWhileItPrintsLeavesNoPartialFile) {
+  const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGTERM, SIG_DFL);
+    endBySignalsBetweenEvents();
+    PrintBackend& backend = openPrintModule(SPARVIK_PRINT_MODULE_PATH);
+    QPrinter& printer = backend.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setCopyCount(200);  // seconds of drawing, so the signals come in the middle
+    // Sent from a thread of its own once the partial file is there, as a signal may come in on
+    // any thread.
+    std::thread([folder = dir_.path().toStdString()] {
+      while (!holdsFileStarting(folder, ".report.pdf.part-"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ::kill(::getpid(), SIGTERM);
+      // Two signals of a kind sent before the first is taken are one: the second waits for it.
+      while (termPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ::kill(::getpid(), SIGTERM);
+    }).detach();
+    const std::vector<std::string> lines(2000, "Return Loss Calculator");
+    try {
+      backend.printLines(lines, printerFont(), Qt::black);
+    } catch (...) {
+    }
+    ::_exit(3);  // the signals did not end it
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(pdf_test::entries(dir_.path()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 // The module's print dialog reports through the program's error report.
