@@ -235,6 +235,30 @@ TEST_F(WindowTest, AResultsCharactersAreWhereTheyArePainted) {
   }
 }
 
+// What a reader was given of a panel's notice does not outlive it: once the window is gone,
+// neither the notice's interface nor the panel's is reached by the ids a reader holds, and
+// asking a page's error panel again, in a new window, makes a notice of its own.
+TEST_F(ScreenReader, ANoticesInterfaceGoesWithItsPanel) {
+  openShown();
+  typeInto("InputNum", "abc");
+  auto* panel = find<QLabel>("Refl0Err");
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(panel);
+  ASSERT_EQ(read->childCount(), 1);
+  const QAccessible::Id panelId = QAccessible::uniqueId(read);
+  const QAccessible::Id noticeId = QAccessible::uniqueId(read->child(0));
+  EXPECT_NE(panelId, noticeId);
+  window.reset();
+  EXPECT_EQ(QAccessible::accessibleInterface(noticeId), nullptr);
+  EXPECT_EQ(QAccessible::accessibleInterface(panelId), nullptr);
+
+  openShown();
+  typeInto("InputNum", "abc");
+  read = QAccessible::queryAccessibleInterface(find<QLabel>("Refl0Err"));
+  ASSERT_EQ(read->childCount(), 1);
+  EXPECT_EQ(read->child(0)->text(QAccessible::Name), "Math Error");
+  EXPECT_EQ(read->child(0)->parent(), read);
+}
+
 // Without a listening reader the panels make nothing for one.
 TEST_F(WindowTest, AnErrorPanelMakesNoNoticeWhileNoReaderListens) {
   open();
