@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -104,6 +105,37 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalsTwice,
                          ::testing::Values(SignalRow{"Term", SIGTERM, 2},
                                            SignalRow{"Interrupt", SIGINT, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EndingSignalsInADialog, EndTheProgramWhileAModalDialogWaits) {
+  // A modal dialog runs an event loop of its own; the signal is taken there too, once the event
+  // it came in has been handled.
+  int handled[2] = {-1, -1};
+  ASSERT_EQ(::pipe(handled), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(handled[0]);
+    ::signal(SIGTERM, SIG_DFL);
+    endBySignalsBetweenEvents();
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&handled] {
+      ::kill(::getpid(), SIGTERM);
+      const char done = 1;
+      if (::write(handled[1], &done, 1) != 1) ::_exit(4);
+    });
+    QTimer::singleShot(5000, &dialog, &QDialog::reject);  // rather than wait for ever
+    dialog.exec();
+    ::_exit(3);  // the dialog closed first
+  }
+  ::close(handled[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  char done = 0;
+  EXPECT_EQ(::read(handled[0], &done, 1), 1) << "the event was cut short";
+  ::close(handled[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
 
 }  // namespace
 }  // namespace sparvik
