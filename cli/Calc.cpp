@@ -325,7 +325,13 @@ int runCommandLine(std::span<const std::string_view> args, const CalcStreams& st
   Runner runner(streams, *command, inv.format, options);
   if (values.size() == 1 && values[0] == "-") {
     runner.begin();
-    return runRows(runner, *command, streams);
+    try {
+      return runRows(runner, *command, streams);
+    } catch (const InputStopped&) {
+      // Asked to stop: the rows read so far are answered, a line read in part is no row.
+      runner.flush();
+      return runner.anyError() ? kExitRowError : kExitOk;
+    }
   }
   for (const std::string& value : values)
     if (value == "-") throw UsageError{"- reads whole rows from standard input and stands alone"};

@@ -16,8 +16,12 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitRowError = 1;  // a row had an error, or a stream failed
 inline constexpr int kExitUsage = 2;     // the command line is wrong
 
+// Thrown by the input source when the program is asked to stop: the rows read so far are
+// answered and written, a line read only in part is not taken for a row.
+struct InputStopped {};
+
 struct CalcStreams {
-  LineReader::Source input;                   // standard input
+  LineReader::Source input;                   // standard input; may throw InputStopped
   std::function<void(std::string_view)> out;  // standard output; may throw std::runtime_error
   std::function<void(std::string_view)> err;  // standard error
 };

@@ -62,10 +62,10 @@ std::string scratchFile(const char* what) {
 }  // namespace
 
 CalcResult calcProgram(const std::vector<std::string>& args, std::string_view input,
-                       const std::string& stdoutPath) {
+                       const std::string& stdoutPath, const std::string& stderrPath) {
   const std::string in = scratchFile("stdin");
   const std::string out = stdoutPath.empty() ? scratchFile("stdout") : stdoutPath;
-  const std::string err = scratchFile("stderr");
+  const std::string err = stderrPath.empty() ? scratchFile("stderr") : stderrPath;
   std::ofstream(in, std::ios::binary) << input;
 
   posix_spawn_file_actions_t actions;
@@ -88,9 +88,11 @@ CalcResult calcProgram(const std::vector<std::string>& args, std::string_view in
     result.out = readFile(out);
     unlink(out.c_str());
   }
-  result.err = readFile(err);
+  if (stderrPath.empty()) {
+    result.err = readFile(err);
+    unlink(err.c_str());
+  }
   unlink(in.c_str());
-  unlink(err.c_str());
   return result;
 }
 

@@ -20,9 +20,9 @@ CalcResult calcInProcess(const std::vector<std::string>& args, std::string_view 
 CalcResult calcCsv(std::vector<std::string> args, std::string_view input = {});
 
 // The installed-to-be executable, with standard input from `input` and output to `stdoutPath`
-// (empty: a scratch file that is read back).
+// and `stderrPath` (empty: scratch files that are read back).
 CalcResult calcProgram(const std::vector<std::string>& args, std::string_view input = {},
-                       const std::string& stdoutPath = {});
+                       const std::string& stdoutPath = {}, const std::string& stderrPath = {});
 
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(std::string_view text);
