@@ -23,6 +23,9 @@ namespace {
 // input, so a row typed at a terminal is answered at once.
 constexpr std::size_t kOutputChunk = 64 * 1024;
 
+constexpr std::string_view kSemicolonText =
+    "values are separated by commas or tabs, not by \";\" (and \".\" is the decimal point)";
+
 struct UsageError {
   std::string message;
 };
@@ -233,8 +236,16 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
       continue;
     }
     if (isBlank(text) || isComment(text)) continue;
+    // Blanks padding the line are no part of its last value, as its line end is not.
+    while (text.back() == ' ') text.remove_suffix(1);
     if (!splitFields(text, fields)) {
       runner.reject(RowStatus::BadLine, "a quoted value is not closed by a lone \"", line.number);
+      first = false;
+      continue;
+    }
+    // Split at commas, such a line would give wrong values or a puzzling message.
+    if (fields.semicolon) {
+      runner.reject(RowStatus::BadLine, std::string(kSemicolonText), line.number);
       first = false;
       continue;
     }

@@ -144,6 +144,7 @@ bool LineReader::next(Line& line) {
 
 bool splitFields(std::string_view line, Fields& fields) {
   fields.count = 0;
+  fields.semicolon = false;
   std::size_t i = 0;
   const std::size_t n = line.size();
   for (;;) {
@@ -173,7 +174,10 @@ bool splitFields(std::string_view line, Fields& fields) {
       if (i < n && !isSeparator(line[i])) return false;
     } else {
       const std::size_t start = i;
-      while (i < n && !isSeparator(line[i])) ++i;
+      while (i < n && !isSeparator(line[i])) {
+        if (line[i] == ';') fields.semicolon = true;
+        ++i;
+      }
       if (value) value->assign(line.substr(start, i - start));
     }
     if (i >= n) break;

@@ -61,6 +61,7 @@ inline constexpr std::size_t kMaxFields = 32;
 struct Fields {
   std::vector<std::string> values;  // the first kMaxFields
   std::size_t count = 0;
+  bool semicolon = false;  // a ";" outside quotes, as spreadsheets write for decimal-comma locales
 };
 bool splitFields(std::string_view line, Fields& fields);
 

@@ -75,9 +75,11 @@ line, the values separated by commas or tabs (1.5,swr,30), a value holding a
 comma in double quotes. Blank lines and lines starting with # are skipped, and
 so is a first line naming the columns, so the CSV output can be read back in
 (its result columns are then computed again). level-z rows may add the
-impedance and yes or no for the EMF. Lines are at most 65536 bytes;
-a longer line, one holding a NUL byte or one that is no UTF-8 text is a bad
-row. Every other line gives one row of output, as it is read.
+impedance and yes or no for the EMF. Blanks at the end of a line are dropped.
+Lines are at most 65536 bytes; a longer line, one holding a NUL byte, one that
+is no UTF-8 text and one with a ";" outside quotes (a spreadsheet's export
+with decimal commas) is a bad row. Every other line gives one row of CSV or
+JSON output, as it is read; the text format has no section for a bad row.
 
 CSV and JSON: a header row (CSV), then one row per input: the values, the
 results in the window's reading order without the padding, and the error:
@@ -107,7 +109,10 @@ number.
 
 Exit status: 0 when every row went well, 1 when a row had an error (or a
 stream could not be read or written), 2 for a wrong command line (unknown
-command, option, quantity or unit, or a wrong number of values).
+command, option, quantity or unit, or a wrong number of values). Stopped by
+Ctrl+C or SIGTERM, it writes the rows read so far, each whole, and ends by
+that signal (a shell's status 130 for Ctrl+C); when the reader of its output
+goes away (| head) it ends quietly, as SIGPIPE ends a program (status 141).
 
 sparvik-calc never reads or writes Sparvik's settings file.
 )";

@@ -163,7 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "the line is longer than 65536 bytes"},
         BadRowCase{"Nul", std::string("20,rl\0", 6), "the line holds a NUL byte"},
         BadRowCase{"InvalidUtf8", "20,\xFF", "the line is not valid UTF-8"},
-        BadRowCase{"UnclosedQuote", "\"20,rl", "a quoted value is not closed by a lone \""}),
+        BadRowCase{"UnclosedQuote", "\"20,rl", "a quoted value is not closed by a lone \""},
+        // A spreadsheet's export where the decimal point is a comma: the first read as 1 and
+        // a quantity "5;swr;30", the second as a perfect coupler with no error.
+        BadRowCase{"DecimalCommaExport", "1,5;swr;30",
+                   "values are separated by commas or tabs, not by \";\" (and \".\" is the "
+                   "decimal point)"},
+        BadRowCase{"SemicolonAfterAValue", "20,rl,30;",
+                   "values are separated by commas or tabs, not by \";\" (and \".\" is the "
+                   "decimal point)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rows, SkipBlankAndCommentLinesAndAFirstHeader) {
@@ -176,6 +184,20 @@ TEST(Rows, SkipBlankAndCommentLinesAndAFirstHeader) {
             "1,W,0.000,23.000,1.000,14.125,\n");
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.err, "");
+}
+
+TEST(Rows, BlanksAtTheLineEndAreNoPartOfTheLastValue) {
+  // A padded export: the directivity is 30, not a text that is no number (a perfect coupler).
+  const test::CalcResult padded = calcInProcess({"--format", "csv", "return-loss", "-"},
+                                                "value,quantity,directivity  \n"
+                                                "1.5,swr,30   \r\n\"0.5\",rc  \n");
+  const test::CalcResult plain =
+      calcInProcess({"--format", "csv", "return-loss", "-"}, "1.5,swr,30\n0.5,rc\n");
+  EXPECT_EQ(padded.out, plain.out);
+  EXPECT_EQ(padded.err, "");
+  EXPECT_EQ(padded.status, 0);
+  // Blanks before a separator stay the value's, as in the window: "20 " is no number.
+  EXPECT_EQ(calcInProcess({"return-loss", "-"}, "20 ,rl\n").err, "line 1: \"20 \" is no number\n");
 }
 
 TEST(Rows, OnlyTheFirstRowMayBeAHeader) {
