@@ -244,5 +244,50 @@ TEST(BashCompletion, OffersEveryCommand) {
     EXPECT_NE(script.find(word), std::string::npos) << word;
 }
 
+// What the completion offers for the words as bash splits them (the last is the one completed).
+std::string completions(const std::vector<std::string>& words) {
+  std::string command =
+      "bash --norc --noprofile -c 'source \"$1\"; shift; COMP_WORDS=(\"$@\"); "
+      "COMP_CWORD=$(($# - 1)); _sparvik_calc; echo \"${COMPREPLY[*]}\"' _ " +
+      std::string(SPARVIK_SOURCE_DIR) + "/cli/sparvik-calc.bash-completion";
+  for (const std::string& word : words) command += " '" + word + "'";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+TEST(BashCompletion, OffersWhatTheProgramTakes) {
+  const std::string units = "dB dBm dBW dBuV ratio mW W vratio uV V";
+  const struct {
+    std::vector<std::string> words;
+    std::string offered;
+  } cases[] = {
+      {{"sparvik-calc", "lev"}, "level level-z"},
+      {{"sparvik-calc", "level", "1", ""}, units},
+      {{"sparvik-calc", "--format", "csv", "level", "1", ""}, units},
+      // --format=csv, --decimals=3: bash makes three words of each
+      {{"sparvik-calc", "--format", "=", "csv", "level", "1", ""}, units},
+      {{"sparvik-calc", "--format", "="}, "text csv json"},
+      {{"sparvik-calc", "--format", "=", "c"}, "csv"},
+      {{"sparvik-calc", "--decimals", "=", "3", "mismatch", "1", "2", ""}, "ml rc rl swr"},
+      {{"sparvik-calc", "-h", "const"}, "constants"},
+      {{"sparvik-calc", "return-loss", ""}, "-"},
+      {{"sparvik-calc", "constants", ""}, ""},  // it takes no values, not even -
+      {{"sparvik-calc", "level-z", "0", "dBm", "--"},
+       "--decimals --format --help --version "
+       "--impedance --emf"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& word : c.words) line += "[" + word + "]";
+    EXPECT_EQ(completions(c.words), c.offered) << line;
+  }
+}
+
 }  // namespace
 }  // namespace sparvik
