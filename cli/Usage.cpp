@@ -34,7 +34,8 @@ Commands:
       the Return Loss Calculator page; QUANTITY is ml (mismatch loss, dB),
       rc (reflection coefficient), rl (return loss, dB) or swr (standing wave
       ratio); DIRECTIVITY is the coupler directivity in dB (without it the
-      limits are the nominal values)
+      limits are the nominal values; one that is no number is, as in the
+      window, a perfect coupler, with a warning but no error)
   mismatch VALUE1 VALUE2 QUANTITY
       the Mismatch Error Limits page, QUANTITY as above
   level VALUE UNIT
