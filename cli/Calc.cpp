@@ -26,6 +26,9 @@ constexpr std::size_t kOutputChunk = 64 * 1024;
 constexpr std::string_view kSemicolonText =
     "values are separated by commas or tabs, not by \";\" (and \".\" is the decimal point)";
 
+constexpr std::string_view kUtf16Text =
+    "the input is UTF-16 text (a byte order mark FF FE or FE FF): rows are read as UTF-8";
+
 struct UsageError {
   std::string message;
 };
@@ -230,6 +233,12 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
   while (reader.next(line)) {
     std::string_view text = line.text;
     if (line.number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a BOM
+    if (line.number == 1 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
+      // A spreadsheet's "Unicode text": every line would only be said to hold NUL bytes.
+      runner.reject(RowStatus::BadLine, std::string(kUtf16Text), line.number);
+      first = false;
+      continue;
+    }
     if (line.fault != LineFault::None) {
       runner.reject(RowStatus::BadLine, std::string(lineFaultText(line.fault)), line.number);
       first = false;

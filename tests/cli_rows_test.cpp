@@ -200,6 +200,18 @@ TEST(Rows, BlanksAtTheLineEndAreNoPartOfTheLastValue) {
   EXPECT_EQ(calcInProcess({"return-loss", "-"}, "20 ,rl\n").err, "line 1: \"20 \" is no number\n");
 }
 
+TEST(Rows, Utf16InputIsNamedOnItsFirstLine) {
+  // A spreadsheet's "Unicode text" export: UTF-16LE with a byte order mark, tabs and CRLF.
+  std::string input;
+  for (const char c : std::string("value\tquantity\r\n1.5\tswr\r\n")) input += {c, '\0'};
+  const test::CalcResult got =
+      calcInProcess({"--format", "csv", "return-loss", "-"}, "\xFF\xFE" + input);
+  EXPECT_EQ(linesOf(got.err).at(0),
+            "line 1: the input is UTF-16 text (a byte order mark FF FE or FE FF): rows are read "
+            "as UTF-8");
+  EXPECT_EQ(got.status, 1);
+}
+
 TEST(Rows, OnlyTheFirstRowMayBeAHeader) {
   const test::CalcResult got =
       calcInProcess({"--format", "csv", "level", "-"}, "0,dBm\nvalue,unit\n");
