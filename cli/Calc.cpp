@@ -29,6 +29,9 @@ constexpr std::string_view kSemicolonText =
 constexpr std::string_view kUtf16Text =
     "the input is UTF-16 text (a byte order mark FF FE or FE FF): rows are read as UTF-8";
 
+constexpr std::string_view kCarriageReturnText =
+    "the line holds a carriage return: lines end with a line feed (LF or CR LF), not CR alone";
+
 struct UsageError {
   std::string message;
 };
@@ -247,8 +250,18 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
     if (isBlank(text) || isComment(text)) continue;
     // Blanks padding the line are no part of its last value, as its line end is not.
     while (text.back() == ' ') text.remove_suffix(1);
+    // A lone CR ends lines in some old exports: the whole file would be one row.
+    if (text.find('\r') != std::string_view::npos) {
+      runner.reject(RowStatus::BadLine, std::string(kCarriageReturnText), line.number);
+      first = false;
+      continue;
+    }
     if (!splitFields(text, fields)) {
-      runner.reject(RowStatus::BadLine, "a quoted value is not closed by a lone \"", line.number);
+      runner.reject(RowStatus::BadLine,
+                    fields.unclosed ? "a quoted value is not closed by a lone \""
+                                    : "a quoted value goes on after its closing quote (a quote "
+                                      "inside it is written \"\")",
+                    line.number);
       first = false;
       continue;
     }

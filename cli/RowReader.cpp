@@ -145,6 +145,7 @@ bool LineReader::next(Line& line) {
 bool splitFields(std::string_view line, Fields& fields) {
   fields.count = 0;
   fields.semicolon = false;
+  fields.unclosed = false;
   std::size_t i = 0;
   const std::size_t n = line.size();
   for (;;) {
@@ -158,7 +159,10 @@ bool splitFields(std::string_view line, Fields& fields) {
     if (i < n && line[i] == '"') {
       ++i;
       for (;;) {
-        if (i >= n) return false;  // the quote is never closed
+        if (i >= n) {
+          fields.unclosed = true;
+          return false;
+        }
         if (line[i] == '"') {
           if (i + 1 < n && line[i + 1] == '"') {
             if (value) value->push_back('"');

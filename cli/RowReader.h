@@ -56,12 +56,13 @@ class LineReader {
 // Splits a line into fields at commas and tabs. A field that starts with a double quote runs to
 // the next lone double quote, with "" standing for one quote, as in CSV. Only the first
 // kMaxFields fields are kept; count tells how many there were. False for an unclosed quote or a
-// quote followed by something other than a separator.
+// quote followed by something other than a separator (then unclosed tells which).
 inline constexpr std::size_t kMaxFields = 32;
 struct Fields {
   std::vector<std::string> values;  // the first kMaxFields
   std::size_t count = 0;
   bool semicolon = false;  // a ";" outside quotes, as spreadsheets write for decimal-comma locales
+  bool unclosed = false;   // a quote that is never closed
 };
 bool splitFields(std::string_view line, Fields& fields);
 

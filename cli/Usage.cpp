@@ -77,10 +77,11 @@ comma in double quotes. Blank lines and lines starting with # are skipped, and
 so is a first line naming the columns, so the CSV output can be read back in
 (its result columns are then computed again). level-z rows may add the
 impedance and yes or no for the EMF. Blanks at the end of a line are dropped.
-Lines are at most 65536 bytes; a longer line, one holding a NUL byte, one that
-is no UTF-8 text and one with a ";" outside quotes (a spreadsheet's export
-with decimal commas) is a bad row. Every other line gives one row of CSV or
-JSON output, as it is read; the text format has no section for a bad row.
+Lines end with LF or CR LF and are at most 65536 bytes; a longer line, one
+holding a NUL byte or a CR, one that is no UTF-8 text and one with a ";"
+outside quotes (a spreadsheet's export with decimal commas) is a bad row.
+Every other line gives one row of CSV or JSON output, as it is read; the text
+format has no section for a bad row.
 
 CSV and JSON: a header row (CSV), then one row per input: the values, the
 results in the window's reading order without the padding, and the error:

@@ -164,6 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRowCase{"Nul", std::string("20,rl\0", 6), "the line holds a NUL byte"},
         BadRowCase{"InvalidUtf8", "20,\xFF", "the line is not valid UTF-8"},
         BadRowCase{"UnclosedQuote", "\"20,rl", "a quoted value is not closed by a lone \""},
+        BadRowCase{"TextAfterAQuote", "\"20\" ,rl",
+                   "a quoted value goes on after its closing quote (a quote inside it is written "
+                   "\"\")"},
+        // Lines ended by CR alone: the file was one line, "2 or 3 values expected, 4 given".
+        BadRowCase{"CarriageReturnLineEnds", "20,rl\r1.5,swr\r",
+                   "the line holds a carriage return: lines end with a line feed (LF or CR LF), "
+                   "not CR alone"},
         // A spreadsheet's export where the decimal point is a comma: the first read as 1 and
         // a quantity "5;swr;30", the second as a perfect coupler with no error.
         BadRowCase{"DecimalCommaExport", "1,5;swr;30",
