@@ -233,18 +233,21 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
   Fields fields;
   Line line;
   bool first = true;
+  // A line that cannot be a row is still answered; no header may follow it.
+  const auto badLine = [&](std::string_view message) {
+    runner.reject(RowStatus::BadLine, std::string(message), line.number);
+    first = false;
+  };
   while (reader.next(line)) {
     std::string_view text = line.text;
     if (line.number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a BOM
+    // A spreadsheet's "Unicode text": every line would only be said to hold NUL bytes.
     if (line.number == 1 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
-      // A spreadsheet's "Unicode text": every line would only be said to hold NUL bytes.
-      runner.reject(RowStatus::BadLine, std::string(kUtf16Text), line.number);
-      first = false;
+      badLine(kUtf16Text);
       continue;
     }
     if (line.fault != LineFault::None) {
-      runner.reject(RowStatus::BadLine, std::string(lineFaultText(line.fault)), line.number);
-      first = false;
+      badLine(lineFaultText(line.fault));
       continue;
     }
     if (isBlank(text) || isComment(text)) continue;
@@ -252,23 +255,18 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
     while (text.back() == ' ') text.remove_suffix(1);
     // A lone CR ends lines in some old exports: the whole file would be one row.
     if (text.find('\r') != std::string_view::npos) {
-      runner.reject(RowStatus::BadLine, std::string(kCarriageReturnText), line.number);
-      first = false;
+      badLine(kCarriageReturnText);
       continue;
     }
     if (!splitFields(text, fields)) {
-      runner.reject(RowStatus::BadLine,
-                    fields.unclosed ? "a quoted value is not closed by a lone \""
-                                    : "a quoted value goes on after its closing quote (a quote "
-                                      "inside it is written \"\")",
-                    line.number);
-      first = false;
+      badLine(fields.unclosed ? "a quoted value is not closed by a lone \""
+                              : "a quoted value goes on after its closing quote (a quote inside "
+                                "it is written \"\")");
       continue;
     }
     // Split at commas, such a line would give wrong values or a puzzling message.
     if (fields.semicolon) {
-      runner.reject(RowStatus::BadLine, std::string(kSemicolonText), line.number);
-      first = false;
+      badLine(kSemicolonText);
       continue;
     }
     const bool wasFirst = first;
