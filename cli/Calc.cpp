@@ -26,6 +26,10 @@ constexpr std::size_t kOutputChunk = 64 * 1024;
 constexpr std::string_view kSemicolonText =
     "values are separated by commas or tabs, not by \";\" (and \".\" is the decimal point)";
 
+constexpr std::string_view kMixedText =
+    "the line holds both tabs and commas between values: \".\" is the decimal point, and a "
+    "value holding a comma is written in double quotes";
+
 constexpr std::string_view kUtf16Text =
     "the input is UTF-16 text (a byte order mark FF FE or FE FF): rows are read as UTF-8";
 
@@ -267,6 +271,11 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
     // Split at commas, such a line would give wrong values or a puzzling message.
     if (fields.semicolon) {
       badLine(kSemicolonText);
+      continue;
+    }
+    // A tab-separated export with decimal commas: 1,5<tab>swr read as 1 and a quantity "5".
+    if (fields.mixed) {
+      badLine(kMixedText);
       continue;
     }
     const bool wasFirst = first;

@@ -146,6 +146,8 @@ bool splitFields(std::string_view line, Fields& fields) {
   fields.count = 0;
   fields.semicolon = false;
   fields.unclosed = false;
+  bool sawComma = false;
+  bool sawTab = false;
   std::size_t i = 0;
   const std::size_t n = line.size();
   for (;;) {
@@ -185,8 +187,10 @@ bool splitFields(std::string_view line, Fields& fields) {
       if (value) value->assign(line.substr(start, i - start));
     }
     if (i >= n) break;
+    (line[i] == ',' ? sawComma : sawTab) = true;
     ++i;  // past the separator; a separator at the end leaves one empty field after it
   }
+  fields.mixed = sawComma && sawTab;
   return true;
 }
 

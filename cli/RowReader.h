@@ -63,6 +63,7 @@ struct Fields {
   std::size_t count = 0;
   bool semicolon = false;  // a ";" outside quotes, as spreadsheets write for decimal-comma locales
   bool unclosed = false;   // a quote that is never closed
+  bool mixed = false;      // both commas and tabs between values: a decimal comma, most likely
 };
 bool splitFields(std::string_view line, Fields& fields);
 

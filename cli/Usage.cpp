@@ -79,7 +79,8 @@ so is a first line naming the columns, so the CSV output can be read back in
 impedance and yes or no for the EMF. Blanks at the end of a line are dropped.
 Lines end with LF or CR LF and are at most 65536 bytes; a longer line, one
 holding a NUL byte or a CR, one that is no UTF-8 text and one with a ";"
-outside quotes (a spreadsheet's export with decimal commas) is a bad row.
+outside quotes or with both tabs and commas between values (a spreadsheet's
+export with decimal commas) is a bad row.
 Every other line gives one row of CSV or JSON output, as it is read; the text
 format has no section for a bad row.
 

@@ -122,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"JunkAfterQuote", "\"1\"x,swr", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SplitFieldsTest, TellsCommasAmongTabsOutsideQuotes) {
+  Fields fields;
+  ASSERT_TRUE(cli::splitFields("1,5\tswr", fields));
+  EXPECT_TRUE(fields.mixed);
+  ASSERT_TRUE(cli::splitFields("\"1,5\"\tswr", fields));
+  EXPECT_FALSE(fields.mixed);
+  ASSERT_TRUE(cli::splitFields("1.5\tswr\t30", fields));
+  EXPECT_FALSE(fields.mixed);
+}
+
 TEST(SplitFieldsTest, CountsFieldsBeyondThoseKept) {
   Fields fields;
   ASSERT_TRUE(cli::splitFields(std::string(100, ','), fields));
@@ -167,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRowCase{"TextAfterAQuote", "\"20\" ,rl",
                    "a quoted value goes on after its closing quote (a quote inside it is written "
                    "\"\")"},
+        // A tab-separated export with decimal commas: read as 1, a quantity "5" and a
+        // directivity "swr".
+        BadRowCase{"TabsAndADecimalComma", "1,5\tswr",
+                   "the line holds both tabs and commas between values: \".\" is the decimal "
+                   "point, and a value holding a comma is written in double quotes"},
         // Lines ended by CR alone: the file was one line, "2 or 3 values expected, 4 given".
         BadRowCase{"CarriageReturnLineEnds", "20,rl\r1.5,swr\r",
                    "the line holds a carriage return: lines end with a line feed (LF or CR LF), "
