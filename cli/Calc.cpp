@@ -242,7 +242,7 @@ int runRows(Runner& runner, const Command& command, const CalcStreams& streams) 
     runner.reject(RowStatus::BadLine, std::string(message), line.number);
     first = false;
   };
-  while (reader.next(line)) {
+  while (!(streams.stopped && streams.stopped()) && reader.next(line)) {
     std::string_view text = line.text;
     if (line.number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a BOM
     // A spreadsheet's "Unicode text": every line would only be said to hold NUL bytes.

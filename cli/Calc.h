@@ -24,6 +24,8 @@ struct CalcStreams {
   LineReader::Source input;                   // standard input; may throw InputStopped
   std::function<void(std::string_view)> out;  // standard output; may throw std::runtime_error
   std::function<void(std::string_view)> err;  // standard error
+  // True once the program is asked to stop: no row is begun after that.
+  std::function<bool()> stopped = {};
 };
 
 // Runs one command line (without the program name) and gives the exit status. Sets

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The signal that asked the program to stop (Ctrl+C, kill): no more input is read, the rows read
-// so far are answered and written whole, and the program ends by that same signal.
+// The signal that asked the program to stop (Ctrl+C, kill): no row is begun and no input read
+// after it, the rows answered are written whole, and the program ends by that same signal.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void onStopSignal(int signal) { stopSignal = signal; }
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const sparvik::cli::CalcStreams streams{
       readInput, [](std::string_view text) { writeAll(STDOUT_FILENO, text, "standard output"); },
-      writeMessage};
+      writeMessage, [] { return stopSignal != 0; }};
   const int status = sparvik::cli::runCalc(args, streams);
   if (stopSignal != 0) endBySignal(stopSignal);
   return status;

@@ -2,9 +2,11 @@
 // CSV read back in, and every usage error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cli/Calc.h"
 #include "cli/RowReader.h"
 #include "cli_support.h"
 #include "sparvik/Config.h"
@@ -232,6 +234,27 @@ TEST(Rows, Utf16InputIsNamedOnItsFirstLine) {
             "line 1: the input is UTF-16 text (a byte order mark FF FE or FE FF): rows are read "
             "as UTF-8");
   EXPECT_EQ(got.status, 1);
+}
+
+TEST(Rows, NoRowIsBegunOnceAskedToStop) {
+  const std::string input = "1,dB\n2,dB\n3,dB\n4,dB\n";
+  std::size_t at = 0;
+  int asked = 0;
+  std::string out;
+  const cli::CalcStreams streams{[&](char* buffer, std::size_t size) {
+                                   const std::size_t n = std::min(size, input.size() - at);
+                                   std::copy_n(input.data() + at, n, buffer);
+                                   at += n;
+                                   return n;
+                                 },
+                                 [&](std::string_view text) { out += text; },
+                                 [](std::string_view) {}, [&] { return ++asked > 2; }};
+  const std::vector<std::string_view> args{"--format", "csv", "level", "-"};
+  EXPECT_EQ(cli::runCalc(args, streams), 0);
+  // All four rows were read at once; two were answered before the stop, and written whole.
+  EXPECT_EQ(out,
+            "value,unit,level,level2,power,voltage,error\n1,dB,1.000,,1.259,1.122,\n"
+            "2,dB,2.000,,1.585,1.259,\n");
 }
 
 TEST(Rows, OnlyTheFirstRowMayBeAHeader) {
