@@ -113,9 +113,10 @@ number.
 Exit status: 0 when every row went well, 1 when a row had an error (or a
 stream could not be read or written), 2 for a wrong command line (unknown
 command, option, quantity or unit, or a wrong number of values). Stopped by
-Ctrl+C or SIGTERM, it writes the rows read so far, each whole, and ends by
-that signal (a shell's status 130 for Ctrl+C); when the reader of its output
-goes away (| head) it ends quietly, as SIGPIPE ends a program (status 141).
+Ctrl+C or SIGTERM, it begins no more rows, writes those it answered, each
+whole, and ends by that signal (a shell's status 130 for Ctrl+C); when the
+reader of its output goes away (| head) it ends quietly, as SIGPIPE ends a
+program (status 141).
 
 sparvik-calc never reads or writes Sparvik's settings file.
 )";
