@@ -388,6 +388,8 @@ TEST(Arguments, HelpAndVersionGoToStandardOutput) {
   for (const char* column : {"rl_lower", "swr_upper", "max_phase_error", "ml_error_upper", "level2",
                              "dbua", "dbf", "delivered", "emf", "impedance"})
     EXPECT_NE(help.out.find(column), std::string::npos) << column;
+  // It reads whole on an 80-column terminal.
+  for (const std::string& line : linesOf(help.out)) EXPECT_LE(line.size(), 79U) << line;
   const test::CalcResult version = calcInProcess({"level", "1", "dB", "--version"});
   EXPECT_EQ(version.out, std::string("sparvik-calc ") + kVersion + "\n");
   EXPECT_EQ(version.status, 0);
