@@ -122,9 +122,22 @@ void SystemPrintDialog::setVisible(bool visible) {
   // Qt shows the page range on every show (CUPS could pick the pages, a PDF file cannot); the
   // report is always printed whole, so the range is not offered. Nor is the reverse page order,
   // which neither the PDF file nor Qt's CUPS engine carries out.
-  if (visible)
-    for (const char* unused : {"gbPrintRange", "reverse"})
-      if (auto* widget = findChild<QWidget*>(QLatin1String(unused))) widget->hide();
+  if (!visible) return;
+  for (const char* unused : {"gbPrintRange", "reverse"})
+    if (auto* widget = findChild<QWidget*>(QLatin1String(unused))) widget->hide();
+  // Qt fills the file field in again on every show.
+  offerFileByTitle(*printer());
+}
+
+void SystemPrintDialog::offerFileByTitle(const QPrinter& printer) {
+  // Qt names the offered file after the job on X11 only; elsewhere (a Wayland session) it offers
+  // the folder alone, which Print then refuses as a directory. There the same name is offered.
+  auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (file == nullptr || !file->text().endsWith(QLatin1Char('/'))) return;
+  // The report's title has no dot, so Qt's cutting of an extension never applies.
+  const QString name = printer.docName();
+  file->setText(file->text() + (name.isEmpty() ? QStringLiteral("print") : name) +
+                QStringLiteral(".pdf"));
 }
 
 void SystemPrintDialog::done(int result) {

@@ -39,6 +39,8 @@ class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
 
  private:
   void checkAndAccept();
+  // Where Qt offers a folder for the PDF file, the file in it named after the job.
+  void offerFileByTitle(const QPrinter& printer);
   bool fileIsFitForSetup(const QString& path);
 
   Use use_;

@@ -824,7 +824,9 @@ TEST_F(SystemPrintDialogTest, SetupAsksNothingAboutAnExistingFileButRefusesAFold
 }
 
 // The file the print dialog offers is named after the job, and a FAT stick or an SMB share takes
-// that name. Qt offers it only on X11: the x11. run sees the field filled.
+// that name. Qt names it on X11 only, and elsewhere (a Wayland session, offscreen) offers the
+// folder alone, which Print refuses as a directory: the dialog names it there itself. The x11.
+// run sees Qt's own name.
 TEST_F(SystemPrintDialogTest, TheOfferedFileNameIsTheTitleAndEveryFileSystemTakesIt) {
   const QString title = reportTitle(QDateTime(QDate(2026, 12, 24), QTime(7, 28, 22)));
   EXPECT_EQ(title, "Sparvik report 2026-12-24 07-28-22");
@@ -836,9 +838,19 @@ TEST_F(SystemPrintDialogTest, TheOfferedFileNameIsTheTitleAndEveryFileSystemTake
   dialog.show();
   auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
   ASSERT_NE(file, nullptr);
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    GTEST_SKIP() << "Qt fills the file name on X11 only; the x11. run checks it";
   EXPECT_EQ(QFileInfo(file->text()).fileName().toStdString(), title.toStdString() + ".pdf");
+  EXPECT_TRUE(QFileInfo(QFileInfo(file->text()).path()).isDir()) << file->text().toStdString();
+  // Shown again, it is offered once, not twice.
+  dialog.hide();
+  dialog.show();
+  EXPECT_EQ(QFileInfo(file->text()).fileName().toStdString(), title.toStdString() + ".pdf");
+  // Without a title, Qt's own name.
+  sharedPrinter().setDocName(QString());
+  SystemPrintDialog untitled(sharedPrinter(), nullptr, SystemPrintDialog::Use::Setup);
+  untitled.show();
+  auto* untitledFile = untitled.findChild<QLineEdit*>(QStringLiteral("filename"));
+  ASSERT_NE(untitledFile, nullptr);
+  EXPECT_EQ(QFileInfo(untitledFile->text()).fileName().toStdString(), "print.pdf");
 }
 
 // Both open with the focus in the list of printers, where Qt's own dialog puts it, also now
