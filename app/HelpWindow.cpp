@@ -36,6 +36,7 @@
 #include "app/Widgets.h"
 #include "ui/DialogParts.h"
 #include "ui/Looks.h"
+#include "ui/ScreenFit.h"
 
 namespace sparvik {
 
@@ -379,6 +380,15 @@ class HelpWindow : public QWidget {
     if (windowHandle() == nullptr) create();
     QWindow* owner = modal != nullptr ? modal->windowHandle() : nullptr;
     if (windowHandle()->transientParent() != owner) windowHandle()->setTransientParent(owner);
+    // A Wayland client closes the windows a window owns as that window's native window goes,
+    // which a dialog's does as it closes: the help would close with the dialog that asked for
+    // it. It stops being owned as the dialog hides.
+    QObject::disconnect(ownerHides_);
+    if (owner != nullptr && isWaylandClient())
+      ownerHides_ = connect(owner, &QWindow::visibleChanged, this, [this, owner](bool visible) {
+        if (!visible && windowHandle() != nullptr && windowHandle()->transientParent() == owner)
+          windowHandle()->setTransientParent(nullptr);
+      });
   }
 
   void load(const std::string& fileName) {
@@ -560,7 +570,8 @@ class HelpWindow : public QWidget {
   std::vector<Place> history_;  // Back, the latest last
   std::vector<Place> ahead_;    // Forward, the next last
   bool placed_ = false;
-  QPointer<QWidget> movedAside_;  // the dialog placeBeside moved, while the help is open
+  QPointer<QWidget> movedAside_;        // the dialog placeBeside moved, while the help is open
+  QMetaObject::Connection ownerHides_;  // on Wayland, to the hiding of the dialog that owns it
   QPoint movedFrom_;
   QPoint movedTo_;
 };

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "gui_window_fixture.h"
 #include "ui/Help.h"
 #include "ui/Looks.h"
+#include "ui/ScreenFit.h"
 
 namespace sparvik::help_test {
 namespace {
@@ -82,6 +84,7 @@ class HelpTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    setWaylandClientForTest(std::nullopt);
     if (QWidget* window = helpWindowIfMade()) window->close();
     setHelpSearchDirs({});
     setHelpEngine(nullptr);
@@ -359,6 +362,31 @@ TEST_F(HelpTest, StaysOpenWhenTheDialogThatAskedCloses) {
   dialog.show();
   dialog.hide();
   EXPECT_TRUE(window->isVisible());
+}
+
+// A Wayland client closes the windows a window owns as that window's native window goes, and a
+// dialog's goes as it closes: there the help stops being owned by the dialog that asked as the
+// dialog closes, so it stays open. Elsewhere it stays owned, as it always was.
+TEST_F(HelpTest, OnWaylandTheDialogThatAskedLetsGoOfItAsItCloses) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  for (const bool wayland : {true, false}) {
+    setWaylandClientForTest(wayland);
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    helpCommand(kHelpContext, 42);
+    QWidget* window = helpWindowIfMade();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    ASSERT_EQ(window->windowHandle()->transientParent(), dialog.windowHandle()) << wayland;
+    dialog.reject();  // as its Cancel button, Escape or the close button does
+    EXPECT_TRUE(window->isVisible()) << wayland;
+    EXPECT_EQ(window->windowHandle()->transientParent(), wayland ? nullptr : dialog.windowHandle())
+        << wayland;
+    // Asked again from the menu, it is on its own, as before.
+    helpCommand(kHelpIndex, 0);
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << wayland;
+  }
 }
 
 // ---- links ----

@@ -177,6 +177,17 @@ QSize roomWithin(const QRect& area, const QMargins& frame) {
   return area.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
 }
 
+namespace {
+std::optional<bool> waylandForTest;
+}  // namespace
+
+bool isWaylandClient() {
+  if (waylandForTest) return *waylandForTest;
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void setWaylandClientForTest(std::optional<bool> answer) { waylandForTest = answer; }
+
 QMargins windowFrame(const QWidget& window) {
   const auto framed = [](const QWidget& framedWindow) {
     const QWindow* handle = framedWindow.windowHandle();

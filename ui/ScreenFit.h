@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <optional>
 #include <utility>
 
 class QDialog;
@@ -81,5 +82,12 @@ void bringBackOnScreen(QWidget& window);
 // The most a window's inside may take of a screen's available area, its frame around it; never
 // empty.
 QSize roomWithin(const QRect& area, const QMargins& frame);
+
+// Whether the program runs as a Wayland client. There the compositor places every window (none
+// can place itself or learn where it stands), and it closes the windows a window owns when that
+// window's native window goes.
+bool isWaylandClient();
+// Tests give either answer on any platform; nullopt gives back the platform's.
+void setWaylandClientForTest(std::optional<bool> answer);
 
 }  // namespace sparvik
