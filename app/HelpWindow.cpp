@@ -294,6 +294,13 @@ class HelpWindow : public QWidget {
     const QRect area = where->availableGeometry();
     const QMargins frame = expectedFrame();
     const QSize most = roomWithin(area, frame);
+    if (isWaylandClient()) {
+      // The compositor places the window wherever the program would put it, and moves no dialog
+      // aside: sized for a place beside the asker, the help would only come out as narrow as
+      // that place.
+      resize(kPreferredSize.boundedTo(most));
+      return;
+    }
     const QSize least = minimumSizeHint().expandedTo(QSize(0, kLeastHeight)).boundedTo(most);
     QRect taken = &asker == this ? QRect() : asker.frameGeometry();
     const int leastOuter = least.width() + frame.left() + frame.right();

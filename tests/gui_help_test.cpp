@@ -814,6 +814,31 @@ TEST_F(HelpTest, FitsTheScreenBesideTheDialogThatAskedAndStaysPut) {
   }
 }
 
+// On Wayland the compositor places the help and no dialog moves aside: asked from a dialog in
+// the middle of the screen, or from the menu, it takes the size it would have had with room,
+// within the screen, not the narrow room beside the asker.
+TEST_F(HelpTest, OnWaylandItTakesItsOwnSizeAndMovesNoDialog) {
+  writeFile(pathOf(first) / kFileName, kSmallFile);
+  setWaylandClientForTest(true);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (QWidget* window = helpWindowIfMade()) delete window;  // placed afresh
+  QDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setGeometry(QRect(area.center() - QPoint(150, 100), QSize(300, 200)));
+  dialog.show();
+  const QPoint where = dialog.pos();
+  helpCommand(kHelpContext, 46);
+  QWidget* window = helpWindowIfMade();
+  ASSERT_NE(window, nullptr);
+  const QSize own = QSize(720, 600).boundedTo(roomWithin(area, windowFrame(*window)));
+  EXPECT_EQ(window->size(), own);
+  EXPECT_EQ(dialog.pos(), where);
+  window->close();
+  dialog.hide();
+  helpCommand(kHelpIndex, 0);
+  EXPECT_EQ(window->size(), own);
+}
+
 // A modal dialog in the middle of a screen too narrow for the help on either side of it (the
 // decimal places dialog on 1280 x 800 at scale 1.5) moves aside, so the help covers none of it;
 // a dialog too wide for both on the screen stays where it is.
