@@ -347,29 +347,12 @@ TEST_F(HelpTest, AnswersTheMouseWhileTheDialogThatAskedIsModal) {
 
 TEST_F(HelpTest, StaysOpenWhenTheDialogThatAskedCloses) {
   // The help runs apart from the program: closing the dialog whose Help button opened it leaves
-  // the topic on screen, and it still answers.
+  // the topic on screen, and it still answers. A Wayland client closes the windows a window owns
+  // as that window's native window goes, and a dialog's goes as it closes: there the help stops
+  // being owned by the dialog as it closes. Elsewhere it stays owned, as it always was.
   writeFile(pathOf(first) / kFileName, kSmallFile);
-  QDialog dialog;
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.show();
-  helpCommand(kHelpContext, 42);
-  QWidget* window = helpWindowIfMade();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->isVisible());
-  dialog.hide();
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_NE(Shown().find("How to print."), std::string::npos) << Shown();
-  dialog.show();
-  dialog.hide();
-  EXPECT_TRUE(window->isVisible());
-}
-
-// A Wayland client closes the windows a window owns as that window's native window goes, and a
-// dialog's goes as it closes: there the help stops being owned by the dialog that asked as the
-// dialog closes, so it stays open. Elsewhere it stays owned, as it always was.
-TEST_F(HelpTest, OnWaylandTheDialogThatAskedLetsGoOfItAsItCloses) {
-  writeFile(pathOf(first) / kFileName, kSmallFile);
-  for (const bool wayland : {true, false}) {
+  for (const bool wayland : {false, true}) {
+    SCOPED_TRACE(wayland ? "Wayland" : "elsewhere");
     setWaylandClientForTest(wayland);
     QDialog dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -377,15 +360,19 @@ TEST_F(HelpTest, OnWaylandTheDialogThatAskedLetsGoOfItAsItCloses) {
     helpCommand(kHelpContext, 42);
     QWidget* window = helpWindowIfMade();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
     ASSERT_NE(window->windowHandle(), nullptr);
-    ASSERT_EQ(window->windowHandle()->transientParent(), dialog.windowHandle()) << wayland;
+    ASSERT_EQ(window->windowHandle()->transientParent(), dialog.windowHandle());
     dialog.reject();  // as its Cancel button, Escape or the close button does
-    EXPECT_TRUE(window->isVisible()) << wayland;
-    EXPECT_EQ(window->windowHandle()->transientParent(), wayland ? nullptr : dialog.windowHandle())
-        << wayland;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(Shown().find("How to print."), std::string::npos) << Shown();
+    EXPECT_EQ(window->windowHandle()->transientParent(), wayland ? nullptr : dialog.windowHandle());
+    dialog.show();
+    dialog.hide();
+    EXPECT_TRUE(window->isVisible());
     // Asked again from the menu, it is on its own, as before.
     helpCommand(kHelpIndex, 0);
-    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << wayland;
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
   }
 }
 
