@@ -288,6 +288,7 @@ class HelpWindow : public QWidget {
   // height: the window the reader came from keeps its title bar buttons in reach. The whole
   // frame stays inside the screen's available area, caption first.
   void placeBeside(QWidget& asker) {
+    const bool first = !placed_;
     placed_ = true;
     const QScreen* where = asker.screen() != nullptr ? asker.screen() : screen();
     if (where == nullptr) return;
@@ -297,8 +298,9 @@ class HelpWindow : public QWidget {
     if (isWaylandClient()) {
       // The compositor places the window wherever the program would put it, and moves no dialog
       // aside: sized for a place beside the asker, the help would only come out as narrow as
-      // that place.
-      resize(kPreferredSize.boundedTo(most));
+      // that place. Nor can the program tell whether the help is in the asker's way, so a size
+      // the reader gave it stays, within the screen.
+      resize((first ? kPreferredSize : size()).boundedTo(most));
       return;
     }
     const QSize least = minimumSizeHint().expandedTo(QSize(0, kLeastHeight)).boundedTo(most);

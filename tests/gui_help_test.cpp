@@ -803,7 +803,7 @@ TEST_F(HelpTest, FitsTheScreenBesideTheDialogThatAskedAndStaysPut) {
 
 // On Wayland the compositor places the help and no dialog moves aside: asked from a dialog in
 // the middle of the screen, or from the menu, it takes the size it would have had with room,
-// within the screen, not the narrow room beside the asker.
+// within the screen, not the narrow room beside the asker; and keeps the reader's size after.
 TEST_F(HelpTest, OnWaylandItTakesItsOwnSizeAndMovesNoDialog) {
   writeFile(pathOf(first) / kFileName, kSmallFile);
   setWaylandClientForTest(true);
@@ -824,6 +824,14 @@ TEST_F(HelpTest, OnWaylandItTakesItsOwnSizeAndMovesNoDialog) {
   dialog.hide();
   helpCommand(kHelpIndex, 0);
   EXPECT_EQ(window->size(), own);
+  // A size the reader gives it stays, from the menu or a dialog.
+  const QSize readers = own - QSize(100, 50);
+  window->resize(readers);
+  helpCommand(kHelpIndex, 0);
+  EXPECT_EQ(window->size(), readers);
+  dialog.show();
+  helpCommand(kHelpContext, 46);
+  EXPECT_EQ(window->size(), readers);
 }
 
 // A modal dialog in the middle of a screen too narrow for the help on either side of it (the
