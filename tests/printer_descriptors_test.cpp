@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "failing_new.h"
 #include "printing/PrinterTextFile.h"
 #include "printing/SharedPrinter.h"
 
@@ -32,19 +33,6 @@ extern "C" int close(int fd) {
   if (result != 0 && errno == EBADF) closesOfNothing.fetch_add(1);
   return static_cast<int>(result);
 }
-
-namespace {
-// An allocation of this many bytes fails while it is set (0: none). An odd size is a string's.
-std::atomic<std::size_t> failingSize{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (size != 0 && size == failingSize) throw std::bad_alloc();
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace sparvik {
 namespace {
@@ -127,13 +115,14 @@ TEST_F(PrinterDescriptors, NoMemoryForTheLastStepLeavesNoFileOpenAndNothingInThe
     PrinterTextFile file(printer_, printerFont());
     file.open();
     file.writeLine("Return Loss Calculator");
-    failingSize = 250;
+    // An allocation of 250 bytes, an odd size, is a string's: the path of the finished file.
+    failing_new::rule = [](std::size_t size) { return size == 250; };
     try {
       file.close();
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
     }
-    failingSize = 0;
+    failing_new::rule = nullptr;
   }
   EXPECT_TRUE(outOfMemory);
   EXPECT_EQ(openDescriptors(), before);

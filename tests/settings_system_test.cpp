@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "failing_new.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -63,14 +64,6 @@ extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
   }
   return static_cast<int>(::syscall(SYS_nanosleep, wanted, left));
 }
-
-void* operator new(std::size_t size) {
-  if (failingAllocation != 0 && ++allocations == failingAllocation) throw std::bad_alloc();
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -162,6 +155,7 @@ TEST_F(SettingsFile, RunningOutOfMemoryAnywhereInASaveLeavesNothingOpen) {
     put(config_ / litter, "");
     allocations = 0;
     failingAllocation = failing;
+    failing_new::rule = [](std::size_t) { return ++allocations == failingAllocation; };
     std::string error;
     try {
       sparvik::SaveSettings();
@@ -170,6 +164,7 @@ TEST_F(SettingsFile, RunningOutOfMemoryAnywhereInASaveLeavesNothingOpen) {
     } catch (const std::runtime_error& e) {
       error = e.what();
     }
+    failing_new::rule = nullptr;
     failingAllocation = 0;
     done = allocations < failing;  // no allocation failed: the save ran whole
     EXPECT_TRUE(error.empty() || error == unable || error == "out of memory")
