@@ -237,7 +237,14 @@ void TReflect::refitToPages() {
     placeOnScreen();
     return;
   }
-  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    // Restored, the window manager gives it its earlier size, narrower than the pages may
+    // now want: the refit waits for that.
+    refitWhenRestored_ = true;
+    sizeWhenRefitLeft_ = size();
+    return;
+  }
+  refitWhenRestored_ = false;
   QScreen* where = screen();
   if (where == nullptr) return;
   const QRect area = where->availableGeometry();
@@ -256,8 +263,23 @@ void TReflect::refitToPages() {
   placedSize_ = inner;
 }
 
+void TReflect::refitIfRestored() {
+  if (!refitWhenRestored_ ||
+      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    return;
+  // Still the size it had while maximized: its earlier size is on its way.
+  if (size() == sizeWhenRefitLeft_) return;
+  refitToPages();
+}
+
+void TReflect::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  refitIfRestored();
+}
+
 void TReflect::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) refitIfRestored();
   // The window sets no colour itself: any new application palette reaches it.
   if (event->type() == QEvent::PaletteChange && placedSize_.isValid()) followPaletteUnder(*this);
   // The window sets no font itself either: a new application font is a font change of its own.

@@ -82,6 +82,8 @@ class TReflect : public QMainWindow, public PrintSource {
   void closeEvent(QCloseEvent* event) override;
   // A desktop font or style changed under the window: the pages want another size.
   void changeEvent(QEvent* event) override;
+  // Given back its earlier size after being maximized, the window takes the pages' new width.
+  void resizeEvent(QResizeEvent* event) override;
   // The focus to the first input of the page shown; returns that input.
   QWidget* focusFirstInput();
   // A page turned brings its first input into view.
@@ -93,6 +95,9 @@ class TReflect : public QMainWindow, public PrintSource {
   // After the decimal places change the pages' width: the window where it stands, resized to
   // what the pages now want within the screen, unless the user sized it (then it only grows).
   void refitToPages();
+  // A refit left for when the window is no longer maximized or full screen, once it has its
+  // earlier size back (the window manager may tell of the new state before the new size).
+  void refitIfRestored();
   // On another screen (moved there, or its screen taken away), or its screen's room changed
   // (another resolution, a panel): the window as large as the pages
   // want within that screen, as if placed there, unless the user sized it (then the user's size,
@@ -116,6 +121,9 @@ class TReflect : public QMainWindow, public PrintSource {
   QSize boundedUsersSize_;
   // A refit to the pages is on its way (a font or style change reaches every widget in turn).
   bool refitQueued_ = false;
+  // The pages' width changed while the window was maximized or full screen, at this size.
+  bool refitWhenRestored_ = false;
+  QSize sizeWhenRefitLeft_;
   // The screen whose available area the window follows.
   QMetaObject::Connection watchedArea_;
   std::unique_ptr<TAboutBox> aboutBox_;

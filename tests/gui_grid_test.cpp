@@ -232,6 +232,32 @@ TEST_F(WindowGrid, TheWindowFollowsTheDecimalsCommandWithinTheScreen) {
   EXPECT_TRUE(modal.errors.empty());
 }
 
+// Maximized, the window leaves the pages' new width alone; given back its earlier size, it
+// takes that width then, as if the decimals had changed in that size: wider, and back again.
+TEST_F(WindowGrid, AMaximizedWindowTakesTheNewDecimalsWidthWhenRestored) {
+  TReflect& reflect = openShown();
+  settle(reflect);
+  const QSize first = reflect.size();
+  auto* scroller = reflect.findChild<QScrollArea*>(QStringLiteral("PageScroller"));
+  ASSERT_NE(scroller, nullptr);
+  const auto restoredAfter = [&](int count) {
+    reflect.showMaximized();
+    QCoreApplication::processEvents();
+    decimalsCommand(reflect, count);
+    reflect.showNormal();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  restoredAfter(18);
+  EXPECT_GT(reflect.width(), first.width());
+  EXPECT_TRUE(reflect.screen()->availableGeometry().contains(reflect.frameGeometry()));
+  EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+  EXPECT_GE(scroller->viewport()->width(), reflect.TabbedNotebook1->minimumSizeHint().width());
+  restoredAfter(3);
+  EXPECT_EQ(reflect.size(), first);
+  EXPECT_TRUE(modal.errors.empty());
+}
+
 // The view scrolls for the room the page shown lacks, never for the room a wider page would
 // want: on a window narrower or lower than the widest page, a page that fits shows no scroll
 // bar, and one that does not fit scrolls to its own edge and no further. At 3 and 18 decimals,
