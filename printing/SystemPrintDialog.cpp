@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -18,6 +20,30 @@
 #include "ui/ScreenFit.h"
 
 namespace sparvik {
+
+namespace {
+// Qt's file chooser keeps a size of its own wherever it opens: 624 × 412 passed the edges of
+// an 800 × 600 screen at a scale of 1.5, its Save and Cancel buttons out of reach. This one is
+// no larger than the screen leaves it, and stands on it.
+class FittedFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    if (const QScreen* where = screenOf(*this)) {
+      const QSize room = roomWithin(where->availableGeometry(), windowFrame(*this));
+      // A screen smaller still than its least size (320 × 240 at a scale of 2) squeezes it a
+      // little rather than leave it past the edge.
+      setMinimumSize(minimumSize().boundedTo(room));
+      resize(size().boundedTo(room));
+    }
+    keepOnScreen(*this);
+  }
+};
+}  // namespace
 
 PrinterOutput::PrinterOutput(const QPrinter& printer)
     : format(printer.outputFormat()),
@@ -61,8 +87,11 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { checkAndAccept(); });
   }
   // Qt's button beside the file name reads "..."; a screen reader would say just that.
-  if (auto* browse = findChild<QAbstractButton*>(QStringLiteral("fileBrowser")))
+  if (auto* browse = findChild<QAbstractButton*>(QStringLiteral("fileBrowser"))) {
     browse->setAccessibleName(QStringLiteral("Choose the output file"));
+    disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(browse, &QAbstractButton::clicked, this, [this] { chooseOutputFile(); });
+  }
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
     auto* none = new QLabel(
         QStringLiteral("No printer is installed. Reports can still be printed to a PDF file."),
@@ -166,6 +195,22 @@ void SystemPrintDialog::checkAndAccept() {
   }
   // Qt's own checks (a folder, a file it cannot write, one that is there already) and accept.
   if (!QMetaObject::invokeMethod(this, "_q_checkFields")) accept();
+}
+
+void SystemPrintDialog::chooseOutputFile() {
+  auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (file == nullptr) return;
+  // Qt's caption, options and choice of the PDF entry (the last printer of the list).
+  FittedFileDialog chooser(this, QPrintDialog::tr("Print To File ..."), file->text());
+  chooser.setFileMode(QFileDialog::AnyFile);
+  chooser.setAcceptMode(QFileDialog::AcceptSave);
+  chooser.setOption(QFileDialog::DontConfirmOverwrite);
+  if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+  const QString chosen = chooser.selectedFiles().constFirst();
+  if (chosen.isEmpty()) return;
+  file->setText(chosen);
+  if (auto* list = findChild<QComboBox*>(QStringLiteral("printers")))
+    list->setCurrentIndex(list->count() - 1);
 }
 
 bool SystemPrintDialog::fileIsFitForSetup(const QString& path) {

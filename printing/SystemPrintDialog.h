@@ -23,7 +23,8 @@ struct PrinterOutput {
 // output file that is no regular file before Qt probes it (Qt's probe opens it, and a FIFO blocks
 // that until something reads it); and it says so when no printer is installed, printing to a PDF
 // file staying possible. As the printer setup its confirm button reads "OK" and it asks nothing
-// about overwriting the file: it prints nothing, and the print dialog asks when it does.
+// about overwriting the file: it prints nothing, and the print dialog asks when it does. The
+// chooser behind the button beside the file name fits the screen.
 // Qt's dialog makes the first printer the printer's own as it is built, dropping a chosen PDF
 // file or queue; this one notes the output first (its base) and puts it back, and again on a
 // cancel.
@@ -42,6 +43,8 @@ class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
   // Where Qt offers a folder for the PDF file, the file in it named after the job.
   void offerFileByTitle(const QPrinter& printer);
   bool fileIsFitForSetup(const QString& path);
+  // The output file chosen with the button beside its name, as Qt's own button chooses it.
+  void chooseOutputFile();
 
   Use use_;
   // Where the dialog stood before showing its options moved it, and where that put it.

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -821,6 +823,53 @@ TEST_F(SystemPrintDialogTest, SetupAsksNothingAboutAnExistingFileButRefusesAFold
   QFile file(existing);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "earlier report");
+}
+
+// The button beside the file name opens a chooser as Qt's does: its caption, the file named
+// there to start from, no question about a file that is there already; what is chosen becomes
+// the output file, on the PDF entry; a cancelled chooser changes nothing.
+TEST_F(SystemPrintDialogTest, TheFileChooserTakesTheChosenFileAndACancelKeepsTheOld) {
+  const QString first = dir_.filePath(QStringLiteral("first.pdf"));
+  const QString other = dir_.filePath(QStringLiteral("other.pdf"));
+  {
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+  sharedPrinter().setOutputFileName(first);
+  SystemPrintDialog dialog(sharedPrinter(), nullptr, SystemPrintDialog::Use::Print);
+  dialog.show();
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  auto* browse = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(browse, nullptr);
+  for (const bool choose : {false, true}) {
+    QString caption;
+    QStringList startedAt;
+    bool confirmsOverwrite = true;
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (chooser == nullptr) return;
+      caption = chooser->windowTitle();
+      startedAt = chooser->selectedFiles();
+      confirmsOverwrite = !chooser->testOption(QFileDialog::DontConfirmOverwrite);
+      if (!choose) {
+        chooser->reject();
+        return;
+      }
+      chooser->selectFile(other);
+      static_cast<QDialog*>(chooser)->accept();  // as Save does, with Qt's checks
+    });
+    browse->click();
+    SCOPED_TRACE(choose ? "chosen" : "cancelled");
+    EXPECT_EQ(caption, "Print To File ...");
+    EXPECT_EQ(startedAt, QStringList{first});
+    EXPECT_FALSE(confirmsOverwrite);
+    EXPECT_EQ(name->text(), choose ? other : first);
+    EXPECT_EQ(printerList(dialog)->currentIndex(), printerList(dialog)->count() - 1);
+  }
+  dialog.reject();
+  EXPECT_TRUE(printModal.errors.empty());
 }
 
 // The file the print dialog offers is named after the job, and a FAT stick or an SMB share takes

@@ -471,7 +471,8 @@ TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
 
 // The dialogs on screens that leave little room, each in a process of its own: every one inside
 // the available area with all its buttons, even on a screen smaller than a dialog can become,
-// where the part above the buttons scrolls; the printer setup also with its options shown. With
+// where the part above the buttons scrolls; the printer setup also with its options shown, and
+// the chooser of its output file (squeezed a little on the smallest screen). With
 // room nothing scrolls (also on a screen higher than the printer setup with its options but lower
 // than Qt's two-thirds rule would size it, where its wrapped note needs more than its least
 // height), every dialog opens in the middle, and the about box keeps the form's size.
@@ -523,7 +524,7 @@ TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
         EXPECT_EQ(QSize(innerW, innerH), QSize(525, 300)) << where;
       }
     }
-    EXPECT_EQ(seen, 6) << what;
+    EXPECT_EQ(seen, 7) << what;
   }
 }
 

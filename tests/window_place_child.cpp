@@ -8,13 +8,15 @@
 //
 // With the argument "dialogs" it prints, instead, one line per dialog (the about box, the
 // decimal places dialog, the print results dialog, the print font dialog, the printer setup as it
-// opens and with its options shown): its name, the
+// opens, the chooser of its output file, and the setup with its options shown): its name, the
 // screen's available area, its frame as it shows, its inner size, the place on the screen that
 // its buttons take together (those outside a part that scrolls), and whether any part of it
 // scrolls.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +24,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -49,15 +52,7 @@ int main(int argc, char** argv) {
       for (QAbstractButton* button : buttons->buttons())
         if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole) options = button;
     if (options == nullptr) return 1;
-    for (QDialog* dialog :
-         std::initializer_list<QDialog*>{&window.AboutBox(), &window.DeciPlcs(),
-                                         &window.PrintSelection(), &fonts, &setup, &setup}) {
-      if (!dialog->isVisible()) {
-        dialog->show();  // as a modal showing shows it, without waiting for an answer
-      } else {
-        options->click();
-        dialog->setObjectName(dialog->objectName() + QStringLiteral("WithOptions"));
-      }
+    const auto describe = [](QDialog* dialog) {
       QCoreApplication::processEvents();
       const QRect area = dialog->screen()->availableGeometry();
       const QRect frame = dialog->frameGeometry();
@@ -80,6 +75,35 @@ int main(int argc, char** argv) {
                   frame.x(), frame.y(), frame.width(), frame.height(), dialog->width(),
                   dialog->height(), buttons.x(), buttons.y(), buttons.width(), buttons.height(),
                   scrolls ? 1 : 0);
+    };
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&window.AboutBox(), &window.DeciPlcs(),
+                                         &window.PrintSelection(), &fonts, &setup, &setup}) {
+      if (!dialog->isVisible()) {
+        dialog->show();  // as a modal showing shows it, without waiting for an answer
+      } else {
+        options->click();
+        dialog->setObjectName(dialog->objectName() + QStringLiteral("WithOptions"));
+      }
+      describe(dialog);
+      if (dialog == &setup && !dialog->objectName().endsWith(QStringLiteral("WithOptions"))) {
+        // The chooser of the output file, behind the button beside its name (on the PDF entry).
+        auto* list = setup.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* browse = setup.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+        if (list == nullptr || browse == nullptr) return 1;
+        list->setCurrentIndex(list->count() - 1);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+          if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            chooser->setObjectName(QStringLiteral("OutputFileChooser"));
+            describe(chooser);
+            seen = true;
+            chooser->reject();
+          }
+        });
+        browse->click();
+        if (!seen) return 1;
+      }
       if (dialog != &setup) dialog->hide();
     }
     return 0;
