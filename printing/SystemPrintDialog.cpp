@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -22,6 +23,9 @@
 namespace sparvik {
 
 namespace {
+// Marks a dialog Qt made over the print dialog once it is watched for its showing.
+constexpr const char* kFittedOwnDialog = "sparvikFittedOverPrintDialog";
+
 // Qt's file chooser keeps a size of its own wherever it opens: 624 × 412 passed the edges of
 // an 800 × 600 screen at a scale of 1.5, its Save and Cancel buttons out of reach. This one is
 // no larger than the screen leaves it, and stands on it.
@@ -43,6 +47,29 @@ class FittedFileDialog : public QFileDialog {
     keepOnScreen(*this);
   }
 };
+
+// Puts everything of a dialog above its row of buttons into a part that scrolls where the
+// screen is too small for the dialog; none where the dialog has no such layout.
+ScrollingPart* scrollAboveButtons(QDialog& dialog) {
+  auto* box = qobject_cast<QBoxLayout*>(dialog.layout());
+  if (box == nullptr) return nullptr;
+  // Made inside the dialog, so the controls keep the focus Qt gave them as they move.
+  auto* contents = new QWidget(&dialog);
+  auto* column = new QVBoxLayout(contents);
+  column->setContentsMargins(0, 0, 0, 0);
+  for (int at = 0; at < box->count();) {
+    QWidget* part = box->itemAt(at)->widget();
+    if (part == nullptr || qobject_cast<QDialogButtonBox*>(part) != nullptr) {
+      ++at;
+      continue;
+    }
+    delete box->takeAt(at);
+    column->addWidget(part);
+  }
+  auto* part = new ScrollingPart(contents, &dialog);
+  box->insertWidget(0, part);
+  return part;
+}
 }  // namespace
 
 PrinterOutput::PrinterOutput(const QPrinter& printer)
@@ -86,6 +113,10 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
     disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { checkAndAccept(); });
   }
+  // Qt's printer properties, made with the dialog for the printer it starts on and again for
+  // each printer chosen, is taller than a small screen (557 px at 800 × 600 at a scale of 1.5,
+  // and at 1280 × 800 too, its OK and Cancel past the bottom edge): it fits the screen as well.
+  for (QDialog* own : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) watchOwnDialog(*own);
   // Qt's button beside the file name reads "..."; a screen reader would say just that.
   if (auto* browse = findChild<QAbstractButton*>(QStringLiteral("fileBrowser"))) {
     browse->setAccessibleName(QStringLiteral("Choose the output file"));
@@ -102,22 +133,7 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
   }
   // Everything above the buttons scrolls on a screen too small for the dialog (a large scale
   // factor, or its options shown), so that the buttons stay on the screen.
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    // Made inside the dialog, so the controls keep the focus Qt gave them as they move.
-    auto* contents = new QWidget(this);
-    auto* column = new QVBoxLayout(contents);
-    column->setContentsMargins(0, 0, 0, 0);
-    for (int at = 0; at < box->count();) {
-      QWidget* part = box->itemAt(at)->widget();
-      if (part == nullptr || qobject_cast<QDialogButtonBox*>(part) != nullptr) {
-        ++at;
-        continue;
-      }
-      delete box->takeAt(at);
-      column->addWidget(part);
-    }
-    auto* part = new ScrollingPart(contents, this);
-    box->insertWidget(0, part);
+  if (ScrollingPart* part = scrollAboveButtons(*this)) {
     // Qt's Options button shows or hides the options and resizes the dialog before the part has
     // heard of it: the dialog is fitted again after it, still inside the screen. Moved to keep
     // its options on the screen, it goes back where it stood once they are hidden again, unless
@@ -136,6 +152,34 @@ SystemPrintDialog::SystemPrintDialog(QPrinter& printer, QWidget* parent, Use use
             movedTo_ = pos();
           });
   }
+}
+
+void SystemPrintDialog::childEvent(QChildEvent* event) {
+  QPrintDialog::childEvent(event);
+  // One made later (another printer chosen) is looked at once it is whole, as it is polished.
+  if (event->type() == QEvent::ChildPolished)
+    if (auto* dialog = qobject_cast<QDialog*>(event->child())) watchOwnDialog(*dialog);
+}
+
+void SystemPrintDialog::watchOwnDialog(QDialog& dialog) {
+  if (qobject_cast<QFileDialog*>(&dialog) != nullptr || dialog.property(kFittedOwnDialog).toBool())
+    return;
+  dialog.setProperty(kFittedOwnDialog, true);
+  // Before it shows, so the part shows with it.
+  scrollAboveButtons(dialog);
+  dialog.installEventFilter(this);
+}
+
+bool SystemPrintDialog::eventFilter(QObject* watched, QEvent* event) {
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (dialog != nullptr && event->type() == QEvent::Show &&
+      !static_cast<QShowEvent*>(event)->spontaneous()) {
+    // Fitted before Qt centres it over this dialog; kept on the screen once it has.
+    if (auto* part = dialog->findChild<ScrollingPart*>()) fitToScreen(*dialog, *part);
+    QMetaObject::invokeMethod(
+        dialog, [dialog] { keepOnScreen(*dialog); }, Qt::QueuedConnection);
+  }
+  return QPrintDialog::eventFilter(watched, event);
 }
 
 void SystemPrintDialog::showEvent(QShowEvent* event) {

@@ -37,6 +37,9 @@ class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The dialogs Qt opens over this one (the printer properties) fit the screen too.
+  void childEvent(QChildEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void checkAndAccept();
@@ -45,6 +48,8 @@ class SystemPrintDialog : private PrinterOutput, public QPrintDialog {
   bool fileIsFitForSetup(const QString& path);
   // The output file chosen with the button beside its name, as Qt's own button chooses it.
   void chooseOutputFile();
+  // A dialog Qt made over this one, fitted to the screen as it shows.
+  void watchOwnDialog(QDialog& dialog);
 
   Use use_;
   // Where the dialog stood before showing its options moved it, and where that put it.

@@ -471,8 +471,9 @@ TEST(WindowOnTheScreen, InsideTheAvailableAreaAtEverySizeAndScale) {
 
 // The dialogs on screens that leave little room, each in a process of its own: every one inside
 // the available area with all its buttons, even on a screen smaller than a dialog can become,
-// where the part above the buttons scrolls; the printer setup also with its options shown, and
-// the chooser of its output file (squeezed a little on the smallest screen). With
+// where the part above the buttons scrolls; the printer setup also with its options shown, the
+// chooser of its output file (squeezed a little on the smallest screen) and Qt's printer
+// properties. With
 // room nothing scrolls (also on a screen higher than the printer setup with its options but lower
 // than Qt's two-thirds rule would size it, where its wrapped note needs more than its least
 // height), every dialog opens in the middle, and the about box keeps the form's size.
@@ -513,7 +514,10 @@ TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
       EXPECT_TRUE(area.contains(buttons))
           << where << ": buttons at " << buttons.x() << "," << buttons.y() << " to "
           << buttons.right() << "," << buttons.bottom();
-      if (screen.room) {
+      // Qt's printer properties is higher (558 px) than these screens at scales 1.5 and 2
+      // leave: it scrolls there too, with its buttons on the screen.
+      const bool tallerThanRoom = name == "PrinterProperties" && area.height() < 558;
+      if (screen.room && !tallerThanRoom) {
         EXPECT_EQ(scrolls, 0) << where;
         // Opened in the middle, over the main window that is centred there too.
         if (name.find("WithOptions") == std::string::npos) {
@@ -524,7 +528,7 @@ TEST(WindowOnTheScreen, DialogsOpenInsideTheAvailableArea) {
         EXPECT_EQ(QSize(innerW, innerH), QSize(525, 300)) << where;
       }
     }
-    EXPECT_EQ(seen, 7) << what;
+    EXPECT_EQ(seen, 8) << what;
   }
 }
 

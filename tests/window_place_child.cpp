@@ -8,7 +8,8 @@
 //
 // With the argument "dialogs" it prints, instead, one line per dialog (the about box, the
 // decimal places dialog, the print results dialog, the print font dialog, the printer setup as it
-// opens, the chooser of its output file, and the setup with its options shown): its name, the
+// opens, the chooser of its output file, its printer properties, and the setup with its options
+// shown): its name, the
 // screen's available area, its frame as it shows, its inner size, the place on the screen that
 // its buttons take together (those outside a part that scrolls), and whether any part of it
 // scrolls.
@@ -102,6 +103,22 @@ int main(int argc, char** argv) {
           }
         });
         browse->click();
+        if (!seen) return 1;
+        // Qt's printer properties, behind the Properties button.
+        auto* properties = setup.findChild<QAbstractButton*>(QStringLiteral("properties"));
+        if (properties == nullptr) return 1;
+        seen = false;
+        QTimer::singleShot(0, [&] {
+          if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+              shown != nullptr && shown != &setup) {
+            QCoreApplication::processEvents();  // kept on the screen once Qt has placed it
+            shown->setObjectName(QStringLiteral("PrinterProperties"));
+            describe(shown);
+            seen = true;
+            shown->reject();
+          }
+        });
+        properties->click();
         if (!seen) return 1;
       }
       if (dialog != &setup) dialog->hide();
