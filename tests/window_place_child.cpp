@@ -93,33 +93,28 @@ int main(int argc, char** argv) {
         auto* browse = setup.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
         if (list == nullptr || browse == nullptr) return 1;
         list->setCurrentIndex(list->count() - 1);
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-          if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            chooser->setObjectName(QStringLiteral("OutputFileChooser"));
-            describe(chooser);
-            seen = true;
-            chooser->reject();
-          }
-        });
-        browse->click();
-        if (!seen) return 1;
+        // The modal dialog a button of the setup opens, described under that name and closed.
+        const auto describeOpened = [&](QAbstractButton* button, const QString& name) {
+          bool seen = false;
+          QTimer::singleShot(0, [&] {
+            if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                shown != nullptr && shown != &setup) {
+              QCoreApplication::processEvents();  // kept on the screen once Qt has placed it
+              shown->setObjectName(name);
+              describe(shown);
+              seen = true;
+              shown->reject();
+            }
+          });
+          button->click();
+          return seen;
+        };
+        if (!describeOpened(browse, QStringLiteral("OutputFileChooser"))) return 1;
         // Qt's printer properties, behind the Properties button.
         auto* properties = setup.findChild<QAbstractButton*>(QStringLiteral("properties"));
-        if (properties == nullptr) return 1;
-        seen = false;
-        QTimer::singleShot(0, [&] {
-          if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-              shown != nullptr && shown != &setup) {
-            QCoreApplication::processEvents();  // kept on the screen once Qt has placed it
-            shown->setObjectName(QStringLiteral("PrinterProperties"));
-            describe(shown);
-            seen = true;
-            shown->reject();
-          }
-        });
-        properties->click();
-        if (!seen) return 1;
+        if (properties == nullptr ||
+            !describeOpened(properties, QStringLiteral("PrinterProperties")))
+          return 1;
       }
       if (dialog != &setup) dialog->hide();
     }
