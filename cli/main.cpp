@@ -23,6 +23,9 @@ extern "C" void onStopSignal(int signal) { stopSignal = signal; }
 // second Ctrl+C ends the program even while it writes to a reader that has stopped reading.
 // A signal the caller ignores (a background job's Ctrl+C) stays ignored.
 void catchStopSignals() {
+  // A reader that goes away is seen as EPIPE instead: on standard output it ends the program as
+  // SIGPIPE would (writeAll), on standard error it only loses the message (writeMessage).
+  std::signal(SIGPIPE, SIG_IGN);
   for (const int signal : {SIGINT, SIGTERM}) {
     struct sigaction action {};
     if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
@@ -63,7 +66,7 @@ void writeAll(int fd, std::string_view text, const char* name) {
     if (put < 0) {
       if (errno == EINTR) continue;
       // The reader has gone (head, a closed pager): end quietly, as with the default action of
-      // SIGPIPE, even when the caller set that signal to be ignored.
+      // SIGPIPE, which is ignored so that it cannot end the program at a message instead.
       if (errno == EPIPE && fd == STDOUT_FILENO) endBySignal(SIGPIPE);
       throw std::runtime_error(std::string(name) + ": " + std::strerror(errno));
     }

@@ -86,7 +86,8 @@ TEST(Program, AMessageThatCannotBeWrittenStopsNoRow) {
 }
 
 // The program started with standard input from a file of rows and standard output into a
-// pipe; `ignorePipeSignal` starts it with SIGPIPE ignored, as some callers leave it.
+// pipe; `ignorePipeSignal` starts it with SIGPIPE ignored, as some callers leave it, and
+// `errorReaderGone` with standard error a pipe nobody reads any more.
 struct Piped {
   pid_t pid = -1;
   int out = -1;  // the read end of standard output's pipe
@@ -94,7 +95,7 @@ struct Piped {
 };
 
 Piped startPiped(const std::vector<std::string>& args, const std::string& input,
-                 bool ignorePipeSignal = false) {
+                 bool ignorePipeSignal = false, bool errorReaderGone = false) {
   Piped piped;
   char inName[] = "/tmp/sparvik-calc-test-XXXXXX";
   char errName[] = "/tmp/sparvik-calc-test-XXXXXX";
@@ -105,11 +106,16 @@ Piped startPiped(const std::vector<std::string>& args, const std::string& input,
   std::ofstream(inName, std::ios::binary) << input;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return piped;
+  int errFds[2];
+  if (errorReaderGone) {
+    if (pipe2(errFds, O_CLOEXEC) != 0) return piped;
+    close(errFds[0]);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inFd, 0);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  posix_spawn_file_actions_adddup2(&actions, errorReaderGone ? errFds[1] : errFd, 2);
   std::vector<char*> argv{const_cast<char*>(SPARVIK_CALC)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -125,6 +131,7 @@ Piped startPiped(const std::vector<std::string>& args, const std::string& input,
   close(fds[1]);
   close(inFd);
   close(errFd);
+  if (errorReaderGone) close(errFds[1]);
   unlink(inName);
   piped.out = fds[0];
   return piped;
@@ -182,6 +189,18 @@ TEST(Program, EndsQuietlyWhenTheReaderGoesAwayEvenWithSigpipeIgnored) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << ignored << " " << status;
     EXPECT_EQ(readErr(piped), "") << ignored;
   }
+}
+
+TEST(Program, AStandardErrorNobodyReadsStopsNoRow) {
+  Piped piped = startPiped({"--format", "csv", "level", "-"}, "x,dB\n3,dB\n", false, true);
+  ASSERT_GT(piped.pid, 0);
+  const std::string out = readAll(piped.out);
+  const int status = finish(piped);
+  unlink(piped.errPath.c_str());  // not used
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(out,
+            "value,unit,level,level2,power,voltage,error\nx,dB,,,,,Math Error\n"
+            "3,dB,3.000,,1.995,1.413,\n");
 }
 
 TEST(Program, CtrlCEndsTheBatchAtOnceWithWholeRows) {
