@@ -312,7 +312,7 @@ void runFeedline(std::span<const std::string> values, const RunOptions& options,
   const double rl = measured - 2.0 * loss;
   if (rl < 0.0 || (rl == 0.0 && loss > 0.0)) {
     setInvalid(row,
-               "the cable loss is half the measured return loss or more: no passive load gives "
+               "the cable loss is more than half the measured return loss: no passive load gives "
                "this reading");
     return text();
   }

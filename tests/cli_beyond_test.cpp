@@ -158,11 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "the cable loss must not be below 0"},
         ErrorCase{"CableLossOfHalfTheReading",
                   {"feedline", "20", "rl", "10"},
-                  "the cable loss is half the measured return loss or more: no passive load "
+                  "the cable loss is more than half the measured return loss: no passive load "
                   "gives this reading"},
         ErrorCase{"CableLossOfMoreThanHalf",
                   {"feedline", "20", "rl", "11"},
-                  "the cable loss is half the measured return loss or more: no passive load "
+                  "the cable loss is more than half the measured return loss: no passive load "
                   "gives this reading"},
         ErrorCase{"NoPassiveReading",
                   {"feedline", "1.5", "rc", "1"},
