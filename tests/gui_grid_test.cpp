@@ -456,6 +456,39 @@ TEST_F(WindowPalette, TheFormsColoursOnALightPaletteAndLegibleOnesOnADarkOne) {
   EXPECT_EQ(light.error, QColor(Qt::red));
 }
 
+// The title and the error message stand on the page as the style fills it, which Fusion makes
+// lighter than a dark window (#323232 gives #3e3e3e under GTK's dark themes): legible on the
+// window alone, the error's lightened red was 4.05:1 on the page.
+TEST_F(WindowPalette, OnADarkPaletteTheTitleAndErrorAreLegibleOnThePageTheStylePaints) {
+  const QString savedStyle = QApplication::style()->name();
+  for (const QColor ground : {QColor(50, 50, 50), QColor(53, 53, 53)}) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark = darkTestPalette();
+    dark.setColor(QPalette::Window, ground);
+    dark.setColor(QPalette::Button, ground);
+    QApplication::setPalette(dark);
+    TReflect& reflect = openShown();
+    settle(reflect);
+    typeInto("InputNum", "abc");
+    ASSERT_EQ(text("Refl0Err"), "Math Error");
+    auto* error = reflect.findChild<QWidget*>(QStringLiteral("Refl0Err"));
+    auto* title = reflect.findChild<QWidget*>(QStringLiteral("Label5"));
+    // Inside the error panel's bevel, left of its message: what the message stands on.
+    const QPoint inside = error->mapTo(&reflect, QPoint(3, error->height() / 2));
+    const QColor page = pixelOf(reflect, inside.x(), inside.y());
+    const std::string what = ground.name().toStdString();
+    EXPECT_NE(page, ground) << what << ": Fusion fills its pages lighter";
+    const Colours seenNow = seen(reflect);
+    EXPECT_GE(contrastRatio(seenNow.error, page), kLegibleContrast) << what;
+    EXPECT_GE(contrastRatio(seenNow.error, ground), kLegibleContrast) << what;
+    EXPECT_GE(contrastRatio(title->palette().color(QPalette::WindowText), page), kLegibleContrast)
+        << what;
+    EXPECT_GT(seenNow.error.red(), seenNow.error.green()) << what << ": still a red";
+    window.reset();
+  }
+  QApplication::setStyle(savedStyle);
+}
+
 // High-contrast palettes, a black window with white text and a white one with black text: the
 // panels' bevels and the error panel's stay visible, lowered and raised, on the window and on
 // the panel's inside (a black window has no darker tone, and black lightened stays black).

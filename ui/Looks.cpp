@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -51,14 +55,54 @@ QColor mix(const QColor& from, const QColor& towards, double share) {
       static_cast<float>(from.blueF() + (towards.blueF() - from.blueF()) * share));
 }
 
-// `text` mixed towards white (on a dark background) or black until it is legible on `behind`:
-// the colour keeps its hue as far as legibility allows.
-QColor legibleOn(const QColor& text, const QColor& behind) {
+// `text` mixed towards white (on a dark background) or black until it is legible on `behind`
+// and on `alsoBehind`: the colour keeps its hue as far as legibility allows.
+QColor legibleOnBoth(const QColor& text, const QColor& behind, const QColor& alsoBehind) {
   const QColor towards = luminance(behind) < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
   QColor mixed = text;
-  for (int step = 1; step <= 20 && contrastRatio(mixed, behind) < kLegibleContrast; ++step)
+  for (int step = 1; step <= 20 && std::min(contrastRatio(mixed, behind),
+                                            contrastRatio(mixed, alsoBehind)) < kLegibleContrast;
+       ++step)
     mixed = mix(text, towards, step / 20.0);
   return mixed;
+}
+
+QColor legibleOn(const QColor& text, const QColor& behind) {
+  return legibleOnBoth(text, behind, behind);
+}
+
+// The colour the style fills a tabbed page with, which the pages' titles and error panels stand
+// on. It need not be the window's: Fusion fills the page lighter (a dark window of #323232, as
+// GTK's dark themes bring it, gives a page of #3e3e3e), and a colour just legible on the window
+// was not on the page. A style that leaves the page unfilled shows the window. Drawn once per
+// palette and style, only for dark palettes.
+QColor tabPageColour(const QPalette& palette, const QStyle* style) {
+  struct Answer {
+    QRgb window = 0, button = 0;
+    const QStyle* style = nullptr;
+    QString styleName;
+    QColor colour;
+  };
+  static Answer last;
+  const QColor window = palette.color(QPalette::Window);
+  if (style == nullptr) return window;
+  if (last.style == style && last.styleName == style->name() && last.window == window.rgba() &&
+      last.button == palette.color(QPalette::Button).rgba())
+    return last.colour;
+  // The page's inside, its frame drawn beyond the picture's edges.
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(window);
+  {
+    QPainter painter(&picture);
+    QStyleOptionTabWidgetFrame option;
+    option.palette = palette;
+    option.state = QStyle::State_Enabled;
+    option.rect = QRect(-8, -8, 24, 24);
+    style->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
+  }
+  last = {window.rgba(), palette.color(QPalette::Button).rgba(), style, style->name(),
+          picture.pixelColor(4, 4)};
+  return last.colour;
 }
 
 // A bevel's edge as the palette gives it, unless it all but vanishes into the window (a black
@@ -106,7 +150,8 @@ double contrastRatio(const QColor& a, const QColor& b) {
 QColor titleColour(const QWidget& widget) {
   const QPalette palette = inherited(widget);
   if (!darkPalette(palette)) return Qt::black;
-  return legibleOn(palette.color(QPalette::WindowText), palette.color(QPalette::Window));
+  return legibleOnBoth(palette.color(QPalette::WindowText), palette.color(QPalette::Window),
+                       tabPageColour(palette, widget.style()));
 }
 
 QColor panelBackground(const QWidget& widget) {
@@ -120,7 +165,12 @@ QColor panelText(const QWidget& widget) {
   return legibleOn(palette.color(QPalette::Text), palette.color(QPalette::Base));
 }
 
-QColor errorColour(const QWidget& widget) { return formColourOnWindow(widget, Qt::red); }
+QColor errorColour(const QWidget& widget) {
+  const QPalette palette = inherited(widget);
+  if (!darkPalette(palette)) return Qt::red;
+  return legibleOnBoth(Qt::red, palette.color(QPalette::Window),
+                       tabPageColour(palette, widget.style()));
+}
 
 QColor formColourOnWindow(const QWidget& widget, const QColor& form) {
   const QPalette palette = inherited(widget);

@@ -26,7 +26,8 @@ double contrastRatio(const QColor& a, const QColor& b);
 inline constexpr double kLegibleContrast = 4.5;
 
 // The colour of a page title, a result panel's text and background, and the error message, for
-// the application palette `widget` inherits.
+// the application palette `widget` inherits. Titles and error messages stand on a tabbed page:
+// on a dark palette they are legible on the window and on the page as the style fills it.
 QColor titleColour(const QWidget& widget);
 QColor panelBackground(const QWidget& widget);
 QColor panelText(const QWidget& widget);
