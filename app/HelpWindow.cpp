@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +103,21 @@ class HelpBrowser : public QTextBrowser {
   void home() override { travel_(0); }
 
  protected:
+  // Read-only, the browser leaves Ctrl+Home and Ctrl+End to nobody. They go to the start and the
+  // end of the topic, the cursor with them, so that Tab and a screen reader's caret go on from
+  // there and not from a link left behind.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool start = event->matches(QKeySequence::MoveToStartOfDocument);
+    if (!start && !event->matches(QKeySequence::MoveToEndOfDocument))
+      return QTextBrowser::keyPressEvent(event);
+    QTextCursor cursor(document());
+    cursor.movePosition(start ? QTextCursor::Start : QTextCursor::End);
+    setTextCursor(cursor);
+    verticalScrollBar()->triggerAction(start ? QAbstractSlider::SliderToMinimum
+                                             : QAbstractSlider::SliderToMaximum);
+    event->accept();
+  }
+
   // Without a marked link the browser's Tab starts again from the top of the topic; after a
   // section link (the cursor at its heading) it goes on from the cursor instead. The browser
   // goes on from a marked character: one beside the cursor is marked first.
@@ -491,6 +507,7 @@ class HelpWindow : public QWidget {
     int scroll;
     int cursorAnchor;
     int cursorPosition;
+    bool operator==(const Place&) const = default;
   };
 
   std::optional<Place> here() const {
@@ -505,17 +522,21 @@ class HelpWindow : public QWidget {
     forwardButton_->setEnabled(!ahead_.empty());
   }
 
-  // A new step: where the reader was goes on the Back list, and what lay ahead is forgotten.
-  void remember() {
-    if (std::optional<Place> place = here()) history_.push_back(*place);
+  // A new step, once it has gone somewhere: where the reader was goes on the Back list, and what
+  // lay ahead is forgotten. A step to the very place the reader is (Contents at the contents' top)
+  // is none: Back would lead to the same place.
+  void step(const std::function<void()>& go) {
+    const std::optional<Place> left = here();
+    go();
+    if (left && left == here()) return;
+    if (left) history_.push_back(*left);
     ahead_.clear();
     showHistory();
   }
 
   void navigate(std::int32_t context) {
     if (!file_->error.empty()) return;
-    remember();
-    showTopic(file_->find(context), context);
+    step([&] { showTopic(file_->find(context), context); });
   }
 
   // -1 back, 1 forward, each to the topic and the scroll position the reader left; 0 the
@@ -562,8 +583,7 @@ class HelpWindow : public QWidget {
     const QString link = url.toString();
     if (link.startsWith(QLatin1Char('#'))) {
       if (!current_ || link.size() == 1) return;
-      remember();
-      goToSection(link.mid(1));
+      step([&] { goToSection(link.mid(1)); });
     } else if (std::optional<std::int32_t> context = topicLinkTarget(link.toStdString())) {
       navigate(*context);
     }

@@ -541,6 +541,73 @@ TEST_F(HelpTest, TabAndEnterGoOnFromWhereTheReaderWent) {
   EXPECT_EQ(marked(), "the start");
 }
 
+// Ctrl+Home and Ctrl+End go to the start and the end of the topic, as Home and End scroll there,
+// and the text cursor goes with them: Tab then goes on from there, not from a link left behind.
+TEST_F(HelpTest, CtrlHomeAndCtrlEndGoToTheStartAndTheEndOfTheTopic) {
+  QTextBrowser* browser = openActive(LongFile());
+  ASSERT_NE(browser, nullptr);
+  browser->setFocus();
+  QScrollBar* scroll = browser->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0) << "the topic must be long enough to scroll";
+  const auto marked = [&] { return browser->textCursor().selectedText().toStdString(); };
+
+  QTest::keyClick(browser, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(scroll->value(), scroll->maximum());
+  QTest::keyClick(browser, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(marked(), "Decimal Topic") << "the last link, from the end";
+  QTest::keyClick(browser, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(scroll->value(), 0);
+  EXPECT_FALSE(browser->textCursor().hasSelection());
+  QTest::keyClick(browser, Qt::Key_Tab);
+  EXPECT_EQ(marked(), "First part") << "the first link, from the start";
+  EXPECT_EQ(scroll->value(), 0);
+
+  // Home and End still scroll as they did.
+  QTest::keyClick(browser, Qt::Key_End);
+  EXPECT_EQ(scroll->value(), scroll->maximum());
+  QTest::keyClick(browser, Qt::Key_Home);
+  EXPECT_EQ(scroll->value(), 0);
+}
+
+// Contents, or a link, to the very place the reader is adds no Back step that leads nowhere; to
+// the contents from further down it does, as the place changes.
+TEST_F(HelpTest, ABackStepOnlyWhenThePlaceChanges) {
+  QTextBrowser* browser = openActive(LongFile());
+  ASSERT_NE(browser, nullptr);
+  QWidget* window = helpWindowIfMade();
+  auto* contents = window->findChild<QPushButton*>(QStringLiteral("HelpContentsButton"));
+  auto* back = window->findChild<QPushButton*>(QStringLiteral("HelpBackButton"));
+  auto* forward = window->findChild<QPushButton*>(QStringLiteral("HelpForwardButton"));
+  ASSERT_NE(contents, nullptr);
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(forward, nullptr);
+  QScrollBar* scroll = browser->verticalScrollBar();
+
+  contents->click();
+  QTest::keyClick(browser, Qt::Key_Up, Qt::AltModifier);
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("topic:0")));
+  EXPECT_FALSE(back->isEnabled()) << "at the contents, to the contents";
+
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#section-2")));
+  const int atSection = scroll->value();
+  ASSERT_TRUE(back->isEnabled());
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#section-2")));
+  back->click();
+  EXPECT_EQ(scroll->value(), 0) << "one step back from the section is the top";
+  EXPECT_FALSE(back->isEnabled());
+
+  // Forward is kept by a press that goes nowhere, and lost by one that goes somewhere.
+  contents->click();
+  EXPECT_TRUE(forward->isEnabled());
+  forward->click();
+  EXPECT_EQ(scroll->value(), atSection);
+  contents->click();
+  EXPECT_EQ(scroll->value(), 0);
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(scroll->value(), atSection);
+}
+
 // The help opens with the focus in the topic's text, so Page Down and the arrows read on at once,
 // also when the reader last pressed one of its buttons.
 TEST_F(HelpTest, OpensWithTheFocusInTheText) {
