@@ -15,6 +15,9 @@ namespace sparvik {
 
 namespace {
 
+// Set on a label whose accessible name already says its text.
+constexpr char kNameSaysText[] = "sparvikNameSaysText";
+
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -30,7 +33,7 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     const QString name = label()->accessibleName();
     const QString now = shown().trimmed();
     if (name.isEmpty()) return now;
-    if (now.isEmpty() || now == name) return name;
+    if (now.isEmpty() || now == name || label()->property(kNameSaysText).toBool()) return name;
     return name + QStringLiteral(": ") + now;
   }
 
@@ -237,6 +240,8 @@ void announceErrorPanel(QLabel& panel) {
                         panel.text().isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&told);
 }
+
+void readNameInPlaceOfText(QLabel& label) { label.setProperty(kNameSaysText, true); }
 
 void installLabelAccessibility() {
   static const bool installed = [] {

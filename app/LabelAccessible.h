@@ -14,6 +14,11 @@ namespace sparvik {
 // selected and copied, but not edited. Done once; any later call does nothing.
 void installLabelAccessibility();
 
+// Makes a label read as its accessible name alone, where its text after the name would say it
+// twice: signs whose name says them in words (": 1" read as "Ratio to 1"), or a unit that the list
+// it labels says as its own value. Its value and text stay the text it shows.
+void readNameInPlaceOfText(QLabel& label);
+
 // Tells a listening screen reader that an error panel now shows its message, or has gone blank.
 // A reader speaks none of the panel's own changes, as the panel never has the focus, so the
 // message comes as a notification (an object of the panel's that shows while the message

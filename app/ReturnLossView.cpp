@@ -70,7 +70,8 @@ void ReturnLossView::buildControls() {
   // The unit beside the list names what the list chooses, for a screen reader.
   inputUnit->setBuddy(ParmChoice);
   auto* directivityLabel = makeLabel(this, "Label20", QStringLiteral("Coupler Directivity:"), {});
-  CouplerDirect = new ExitEdit(this, "CouplerDirect", QStringLiteral("Coupler directivity"));
+  // Named as its label reads: a reader that says both the label and the name says it once.
+  CouplerDirect = new ExitEdit(this, "CouplerDirect", directivityLabel->text());
   CouplerDirect->setText(QString::fromStdString(page_.CouplerDirect));
   CouplerDirect->setToolTip(QStringLiteral("Enter Coupler Directivity"));
   directivityLabel->setBuddy(CouplerDirect);

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <algorithm>
 #include <string>
@@ -257,6 +259,67 @@ TEST_F(ScreenReader, ANoticesInterfaceGoesWithItsPanel) {
   ASSERT_EQ(read->childCount(), 1);
   EXPECT_EQ(read->child(0)->text(QAccessible::Name), "Math Error");
   EXPECT_EQ(read->child(0)->parent(), read);
+}
+
+// The words a reader says of a text, lower case, without the punctuation between them.
+std::vector<QString> wordsOf(const QString& said) {
+  std::vector<QString> words;
+  for (const QString& word :
+       said.toLower().split(QRegularExpression(QStringLiteral("[\\s:,;]+")), Qt::SkipEmptyParts))
+    words.push_back(word);
+  return words;
+}
+
+// A reader says a label's name, and a control's label and then its name unless the two are
+// the same. Neither says the label's words twice, and a label of signs is said in words alone.
+TEST_F(WindowTest, EachNameSaysItsLabelOnce) {
+  TReflect& reflect = open();
+  for (int page = 0; page < 3; ++page) {
+    for (QWidget* control : reflect.TabbedNotebook1->widget(page)->findChildren<QWidget*>()) {
+      QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+      if (read == nullptr) continue;
+      const std::string what = control->objectName().toStdString();
+      const QString name = read->text(QAccessible::Name);
+      // A label that shows its text after its name shows it once.
+      if (auto* label = qobject_cast<QLabel*>(control); label != nullptr) {
+        const QString shown = label->text().trimmed();
+        if (!shown.isEmpty()) {
+          EXPECT_LE(name.count(shown), 1) << what << ": " << name.toStdString();
+        }
+      }
+      for (const auto& [by, relation] : read->relations(QAccessible::Label)) {
+        const QString label = by->text(QAccessible::Name);
+        const QString said = label == name ? label : label + QLatin1Char(' ') + name;
+        std::vector<QString> words = wordsOf(said);
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end())
+            << what << " is said \"" << said.toStdString() << "\"";
+      }
+    }
+  }
+
+  // The signs read in words, and the list's unit once, with what shows kept as the text.
+  struct Said {
+    const char* label;
+    const char* name;
+    const char* shown;
+  };
+  for (const Said& label :
+       {Said{"Label36", "Ratio to 1", ": 1"}, Said{"Label22", "Plus or minus", "+ / -"},
+        Said{"LLUnit", "Input unit", "dB"}}) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(find<QWidget>(label.label));
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), label.name) << label.label;
+    EXPECT_EQ(read->text(QAccessible::Value).toStdString(), label.shown) << label.label;
+    ASSERT_NE(read->textInterface(), nullptr) << label.label;
+    EXPECT_EQ(read->textInterface()->text(0, read->textInterface()->characterCount()).toStdString(),
+              label.shown)
+        << label.label;
+  }
+  // The input named as its label reads.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QWidget>("CouplerDirect"))
+                ->text(QAccessible::Name)
+                .toStdString(),
+            "Coupler Directivity:");
 }
 
 // Without a listening reader the panels make nothing for one.
