@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QObject>
 #include <QWindow>
@@ -14,9 +15,6 @@
 namespace sparvik {
 
 namespace {
-
-// Set on a label whose accessible name already says its text.
-constexpr char kNameSaysText[] = "sparvikNameSaysText";
 
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
@@ -33,7 +31,7 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     const QString name = label()->accessibleName();
     const QString now = shown().trimmed();
     if (name.isEmpty()) return now;
-    if (now.isEmpty() || now == name || label()->property(kNameSaysText).toBool()) return name;
+    if (now.isEmpty() || now == name || saidElsewhere()) return name;
     return name + QStringLiteral(": ") + now;
   }
 
@@ -77,6 +75,14 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
  private:
   const QLabel* label() const { return static_cast<const QLabel*>(object()); }
   QString shown() const { return label()->text(); }
+
+  // The text is said without it: in words by the name, or by the list the label names, which a
+  // reader hears after the label with the unit it has chosen (Qt names a list on Linux by it).
+  bool saidElsewhere() const {
+    if (qobject_cast<const SignsLabel*>(label()) != nullptr) return true;
+    const auto* list = qobject_cast<const QComboBox*>(label()->buddy());
+    return list != nullptr && list->currentText() == shown();
+  }
 };
 
 // A result panel: its text is read, selected and copied as in Qt's line edit interface, but it
@@ -215,7 +221,8 @@ QAccessibleInterface* labelAccessible(const QString& className, QObject* object)
   if (!object->isWidgetType()) return nullptr;
   if (className == QLatin1String(ErrorPanelLabel::staticMetaObject.className()))
     return new ErrorPanelAccessible(static_cast<QLabel*>(object));
-  if (className == QLatin1String(PlainLabel::staticMetaObject.className()))
+  if (className == QLatin1String(PlainLabel::staticMetaObject.className()) ||
+      className == QLatin1String(SignsLabel::staticMetaObject.className()))
     return new LabelAccessible(static_cast<QLabel*>(object));
   if (className == QLatin1String(ResultPanel::staticMetaObject.className()))
     return new ResultAccessible(static_cast<QLineEdit*>(object));
@@ -241,7 +248,15 @@ void announceErrorPanel(QLabel& panel) {
   QAccessible::updateAccessibility(&told);
 }
 
-void readNameInPlaceOfText(QLabel& label) { label.setProperty(kNameSaysText, true); }
+QLabel* makeSignsLabel(QWidget* parent, const char* name, const QString& signs,
+                       const QString& words) {
+  installLabelAccessibility();
+  auto* label = new SignsLabel(parent);
+  label->setLiteralText(signs);
+  label->setObjectName(QLatin1String(name));
+  label->setAccessibleName(words);
+  return label;
+}
 
 void installLabelAccessibility() {
   static const bool installed = [] {

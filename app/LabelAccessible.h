@@ -2,9 +2,10 @@
 // hides a label's text once the label has an accessible name, so a unit label named "Return Loss
 // unit" never said "dB", and the error panel never said "Math Error". Qt's line edit interface
 // calls a read-only edit editable too, and offers to edit it, where a result can only be read.
+// A unit label beside a list that says the same unit as its value is read by its name alone.
 #pragma once
 
-class QLabel;
+#include "app/Widgets.h"
 
 namespace sparvik {
 
@@ -14,10 +15,18 @@ namespace sparvik {
 // selected and copied, but not edited. Done once; any later call does nothing.
 void installLabelAccessibility();
 
-// Makes a label read as its accessible name alone, where its text after the name would say it
-// twice: signs whose name says them in words (": 1" read as "Ratio to 1"), or a unit that the list
-// it labels says as its own value. Its value and text stay the text it shows.
-void readNameInPlaceOfText(QLabel& label);
+// A label of signs (": 1", "+ / -") named by what they say in words ("Ratio to 1"): a screen
+// reader reads its name alone, as the signs after it would say it again. Its value and text stay
+// the signs it shows.
+class SignsLabel : public PlainLabel {
+  Q_OBJECT
+
+ public:
+  using PlainLabel::PlainLabel;
+};
+
+QLabel* makeSignsLabel(QWidget* parent, const char* name, const QString& signs,
+                       const QString& words);
 
 // Tells a listening screen reader that an error panel now shows its message, or has gone blank.
 // A reader speaks none of the panel's own changes, as the panel never has the focus, so the

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <algorithm>
 
-#include "app/LabelAccessible.h"
 #include "app/Panels.h"
 #include "ui/Guarded.h"
 
@@ -66,8 +65,6 @@ void LogLinView::buildControls() {
   InputUnits->setToolTip(QStringLiteral("Select Input Parameter"));
   // The unit beside the list names what the list chooses, for a screen reader.
   llUnit->setBuddy(InputUnits);
-  // It shows the unit the list has chosen, which the list says as its value.
-  readNameInPlaceOfText(*llUnit);
   auto* label19 = makeLabel(this, "Label19", QStringLiteral("Enter:"), {});
   label19->setBuddy(LogLinInput);
   grid->addWidget(label19, 1, kName);

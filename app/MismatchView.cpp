@@ -83,17 +83,15 @@ void MismatchView::buildControls() {
   grid->addWidget(makeLabel(this, "Label13", QStringLiteral("Max. Standing Wave Ratio"), {}), 3,
                   kLabel, 1, 3);
   grid->addWidget(panel("MaxSWRText", "Max. standing wave ratio", page_.MaxSWRText), 3, kPanel);
-  // The signs of these two labels are read in words, once.
-  QLabel* ratio = makeLabel(this, "Label36", QStringLiteral(": 1"), QStringLiteral("Ratio to 1"));
-  readNameInPlaceOfText(*ratio);
-  grid->addWidget(ratio, 3, kUnit);
+  grid->addWidget(
+      makeSignsLabel(this, "Label36", QStringLiteral(": 1"), QStringLiteral("Ratio to 1")), 3,
+      kUnit);
 
   grid->addWidget(makeLabel(this, "Label11", QStringLiteral("Max. Phase Error"), {}), 4, kLabel, 1,
                   2);
-  QLabel* sign =
-      makeLabel(this, "Label22", QStringLiteral("+ / -"), QStringLiteral("Plus or minus"));
-  readNameInPlaceOfText(*sign);
-  grid->addWidget(sign, 4, kSign, Qt::AlignRight);
+  grid->addWidget(
+      makeSignsLabel(this, "Label22", QStringLiteral("+ / -"), QStringLiteral("Plus or minus")), 4,
+      kSign, Qt::AlignRight);
   grid->addWidget(panel("MaxPhaseText", "Max. phase error", page_.MaxPhaseText), 4, kPanel);
   grid->addWidget(makeLabel(this, "Label35", QStringLiteral("Degrees"), {}), 4, kUnit);
 

@@ -270,8 +270,25 @@ std::vector<QString> wordsOf(const QString& said) {
   return words;
 }
 
-// A reader says a label's name, and a control's label and then its name unless the two are
-// the same. Neither says the label's words twice, and a label of signs is said in words alone.
+// What a reader says of a control: its label, then its name unless the two are the same.
+std::vector<QString> saidOf(QAccessibleInterface& control) {
+  std::vector<QString> said;
+  const QString name = control.text(QAccessible::Name);
+  for (const auto& [by, relation] : control.relations(QAccessible::Label)) {
+    const QString label = by->text(QAccessible::Name);
+    said.push_back(label == name ? label : label + QLatin1Char(' ') + name);
+  }
+  return said;
+}
+
+bool saysAWordTwice(const QString& said) {
+  std::vector<QString> words = wordsOf(said);
+  std::sort(words.begin(), words.end());
+  return std::adjacent_find(words.begin(), words.end()) != words.end();
+}
+
+// A reader says a label's name, and a control's label and then its name. Neither says the
+// label's words twice, and a label of signs is said in words alone.
 TEST_F(WindowTest, EachNameSaysItsLabelOnce) {
   TReflect& reflect = open();
   for (int page = 0; page < 3; ++page) {
@@ -287,26 +304,19 @@ TEST_F(WindowTest, EachNameSaysItsLabelOnce) {
           EXPECT_LE(name.count(shown), 1) << what << ": " << name.toStdString();
         }
       }
-      for (const auto& [by, relation] : read->relations(QAccessible::Label)) {
-        const QString label = by->text(QAccessible::Name);
-        const QString said = label == name ? label : label + QLatin1Char(' ') + name;
-        std::vector<QString> words = wordsOf(said);
-        std::sort(words.begin(), words.end());
-        EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end())
-            << what << " is said \"" << said.toStdString() << "\"";
-      }
+      for (const QString& said : saidOf(*read))
+        EXPECT_FALSE(saysAWordTwice(said)) << what << " is said \"" << said.toStdString() << "\"";
     }
   }
 
-  // The signs read in words, and the list's unit once, with what shows kept as the text.
+  // The signs read in words, with what shows kept as the text.
   struct Said {
     const char* label;
     const char* name;
     const char* shown;
   };
   for (const Said& label :
-       {Said{"Label36", "Ratio to 1", ": 1"}, Said{"Label22", "Plus or minus", "+ / -"},
-        Said{"LLUnit", "Input unit", "dB"}}) {
+       {Said{"Label36", "Ratio to 1", ": 1"}, Said{"Label22", "Plus or minus", "+ / -"}}) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(find<QWidget>(label.label));
     EXPECT_EQ(read->text(QAccessible::Name).toStdString(), label.name) << label.label;
     EXPECT_EQ(read->text(QAccessible::Value).toStdString(), label.shown) << label.label;
@@ -314,6 +324,28 @@ TEST_F(WindowTest, EachNameSaysItsLabelOnce) {
     EXPECT_EQ(read->textInterface()->text(0, read->textInterface()->characterCount()).toStdString(),
               label.shown)
         << label.label;
+  }
+  // Whichever unit the list chooses, the unit beside it is said, once.
+  for (const char* list : {"InputUnits", "ParmChoice", "ParmChoice2"}) {
+    auto* units = find<QComboBox>(list);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(units);
+    const QLabel* unit = nullptr;
+    for (const auto& [by, relation] : read->relations(QAccessible::Label))
+      unit = qobject_cast<const QLabel*>(by->object());
+    ASSERT_NE(unit, nullptr) << list;
+    for (int index = 0; index < units->count(); ++index) {
+      choose(list, index);
+      const std::vector<QString> said = saidOf(*read);
+      ASSERT_EQ(said.size(), 1u) << list << " " << index;
+      const std::string heard = said.front().toStdString();
+      EXPECT_FALSE(saysAWordTwice(said.front())) << list << " is said \"" << heard << "\"";
+      EXPECT_TRUE(said.front().contains(unit->text()))
+          << heard << " without " << unit->text().toStdString();
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(unit))
+                    ->text(QAccessible::Value)
+                    .toStdString(),
+                unit->text().toStdString());
+    }
   }
   // The input named as its label reads.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QWidget>("CouplerDirect"))
