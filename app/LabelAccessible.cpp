@@ -251,11 +251,7 @@ void announceErrorPanel(QLabel& panel) {
 QLabel* makeSignsLabel(QWidget* parent, const char* name, const QString& signs,
                        const QString& words) {
   installLabelAccessibility();
-  auto* label = new SignsLabel(parent);
-  label->setLiteralText(signs);
-  label->setObjectName(QLatin1String(name));
-  label->setAccessibleName(words);
-  return label;
+  return nameLabel(new SignsLabel(parent), name, signs, words);
 }
 
 void installLabelAccessibility() {

@@ -155,7 +155,11 @@ void PlainLabel::changeEvent(QEvent* event) {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName) {
   installLabelAccessibility();
-  auto* label = new PlainLabel(parent);
+  return nameLabel(new PlainLabel(parent), name, text, accessibleName);
+}
+
+QLabel* nameLabel(PlainLabel* label, const char* name, const QString& text,
+                  const QString& accessibleName) {
   label->setLiteralText(text);
   label->setObjectName(QLatin1String(name));
   label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);

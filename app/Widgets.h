@@ -72,6 +72,10 @@ class PlainLabel : public QLabel {
 // A plain label, named after its control.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
                   const QString& accessibleName);
+// Gives a page's label, of whichever kind, its text and its names (the text when no
+// accessible name is given).
+QLabel* nameLabel(PlainLabel* label, const char* name, const QString& text,
+                  const QString& accessibleName);
 
 // A page title: bold and large, centred; black, or the palette's text colour on a dark one.
 class TitleLabel : public PlainLabel {
