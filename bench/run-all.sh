@@ -5,6 +5,9 @@
 #   bench/run-all.sh [build dir]        default build/release, e.g. from
 #   cmake --preset release && cmake --build --preset release
 # BENCH_MIN_TIME (seconds, default 0.1) and BENCH_REPETITIONS (default 5) tune the core benchmarks.
+# STARTUP_RUNS (default 41) is how many starts each program gets: the two first-paint medians of
+# 15 starts swing by a tenth of the ratio from one run to the next on a shared machine, of 41
+# starts by about two hundredths.
 # The start-up probe and the keystroke-to-pixel benchmark need a real X server: the one in
 # BENCH_DISPLAY if set, else a private Xvfb started here (1280x800, no window manager).
 set -euo pipefail
@@ -61,7 +64,7 @@ echo "(X server $xdisplay)" >&2
 "$bin/bench_help" --benchmark_format=console --benchmark_color=false --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true >"$work/help.txt" 2>"$work/help.err" ||
   { cat "$work/help.err" >&2; exit 1; }
-DISPLAY=$xdisplay "$bin/startup_probe" --figures "$bin/startup_bare" "$build/app/sparvik" \
+DISPLAY=$xdisplay "$bin/startup_probe" --figures --runs="${STARTUP_RUNS:-41}" "$bin/startup_bare" "$build/app/sparvik" \
   >"$work/startup.txt" 2>"$work/startup.err" || { cat "$work/startup.err" >&2; exit 1; }
 DISPLAY=$xdisplay "$bin/bench_keystroke_x11" --figures >>"$work/startup.txt" \
   2>"$work/keystroke.err" || { cat "$work/keystroke.err" >&2; exit 1; }
