@@ -248,6 +248,11 @@ void announceErrorPanel(QLabel& panel) {
   QAccessible::updateAccessibility(&told);
 }
 
+void retellErrorPanelsUnder(QWidget& page) {
+  for (ErrorPanelLabel* panel : page.findChildren<ErrorPanelLabel*>())
+    if (!panel->text().isEmpty()) announceErrorPanel(*panel);
+}
+
 QLabel* makeSignsLabel(QWidget* parent, const char* name, const QString& signs,
                        const QString& words) {
   installLabelAccessibility();

@@ -35,4 +35,10 @@ QLabel* makeSignsLabel(QWidget* parent, const char* name, const QString& signs,
 // (QAccessible::isActive()).
 void announceErrorPanel(QLabel& panel);
 
+// Tells a listening screen reader, as above, the message an error panel of a page just turned to
+// already shows: the reader speaks the page's tab and the input the focus goes to, never the
+// panel, and the user would take the page's results as good. A blank panel tells nothing. Call
+// it only while a reader listens, after the focus has moved.
+void retellErrorPanelsUnder(QWidget& page);
+
 }  // namespace sparvik

@@ -3,6 +3,7 @@
 // error report and never reaches Qt's event loop.
 #include "app/Reflmain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include "app/ConstantsView.h"
 #include "app/HelpWindow.h"
 #include "app/HintSwitch.h"
+#include "app/LabelAccessible.h"
 #include "app/LogLinView.h"
 #include "app/MismatchView.h"
 #include "app/Panels.h"
@@ -196,6 +198,9 @@ TReflect::TReflect() {
   focusFirstInput();
   connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] {
     if (QWidget* first = focusFirstInput()) showFromItsStart(first);
+    // A reader then also hears the message the page shows, once for each turn.
+    if (QAccessible::isActive() && TabbedNotebook1->currentWidget() != nullptr)
+      retellErrorPanelsUnder(*TabbedNotebook1->currentWidget());
   });
 
   // Every page is made by now, so the size is known before the window shows: it maps once.

@@ -5,11 +5,16 @@
 #include <qpa/qplatformintegration.h>
 
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,15 +180,93 @@ TEST_F(ScreenReader, ANewResultMovesNoCaret) {
   EXPECT_TRUE(panel->paintsItself());
 }
 
-// Turning pages tells a reader of every control shown; a notification among them would be
-// spoken on every turn, so the notice is no control of the page's.
-TEST_F(ScreenReader, TurningPagesAnnouncesNoMessage) {
-  TReflect& reflect = open();
-  typeInto("InputNum", "abc");
-  typeInto("Mis1Input", "x");
-  events.clear();
-  for (int page : {1, 2, 0, 1, 0}) reflect.TabbedNotebook1->setCurrentIndex(page);
-  for (const Heard& event : events) EXPECT_NE(event.role, QAccessible::Notification) << event.name;
+// A reader turning to a page hears its tab and the input the focus goes to, never the error
+// panel: a message the page already shows is told once for each turn, after the focus, as a new
+// message is. Pages without a message tell nothing, nor does the page turned away from.
+TEST_F(ScreenReader, TurningToAPageTellsTheMessageItShowsOnce) {
+  TReflect& reflect = openShown();
+  QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
+  struct Way {
+    const char* how;
+    std::function<void(int)> turn;  // to the page given
+  };
+  const auto key = [&reflect](Qt::Key pressed, Qt::KeyboardModifiers modifiers, int step) {
+    return [&reflect, pressed, modifiers, step](int page) {
+      ASSERT_EQ((reflect.PageIndex() + step) % 4, page);
+      QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+    };
+  };
+  const Way ways[] = {
+      {"Ctrl+Tab", key(Qt::Key_Tab, Qt::ControlModifier, 1)},
+      {"Ctrl+Shift+Tab", key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3)},
+      {"Ctrl+PgDn", key(Qt::Key_PageDown, Qt::ControlModifier, 1)},
+      {"Ctrl+PgUp", key(Qt::Key_PageUp, Qt::ControlModifier, 3)},
+      {"a click on the tab",
+       [tabs](int page) {
+         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+       }},
+      {"the menu",
+       [&reflect](int page) {
+         const char* items[] = {"Reflectometer1", "MismatchErrorLimits1", "LogLinear1",
+                                "Constants1"};
+         reflect.findChild<QAction*>(QLatin1String(items[page]))->trigger();
+       }},
+  };
+  const char* const panels[] = {"Refl0Err", "Refl1Err", "Refl2Err", nullptr};
+  const char* const inputs[] = {"InputNum", "Mis1Input", "LogLinInput", "ConstantsList"};
+  const char* const faults[] = {"abc", "x", "-"};
+  for (int page = 0; page < 3; ++page) typeInto(inputs[page], QLatin1String(faults[page]));
+
+  // Every turn of a round, one way; `told` says which pages show a message.
+  const auto round = [&](const Way& way, const std::vector<int>& order, const bool(&told)[4]) {
+    for (int page : order) {
+      events.clear();
+      way.turn(page);
+      ASSERT_EQ(reflect.PageIndex(), page) << way.how;
+      std::vector<std::pair<QAccessible::Event, std::string>> heard;
+      std::ptrdiff_t focusAt = -1;
+      std::ptrdiff_t firstNotice = -1;
+      for (std::size_t i = 0; i < events.size(); ++i) {
+        const Heard& event = events[i];
+        if (event.type == QAccessible::Focus &&
+            event.object == reflect.findChild<QObject*>(QLatin1String(inputs[page])))
+          focusAt = static_cast<std::ptrdiff_t>(i);
+        if (event.role != QAccessible::Notification) continue;
+        if (firstNotice < 0) firstNotice = static_cast<std::ptrdiff_t>(i);
+        // Only the notice of the page turned to.
+        EXPECT_EQ(event.object->parent()->objectName().toStdString(),
+                  panels[page] != nullptr ? panels[page] : "none")
+            << way.how << " to " << page;
+        heard.emplace_back(event.type, event.name);
+      }
+      const std::string what = std::string(way.how) + " to page " + std::to_string(page);
+      if (!told[page]) {
+        EXPECT_TRUE(heard.empty()) << what;
+        continue;
+      }
+      const std::vector<std::pair<QAccessible::Event, std::string>> once = {
+          {QAccessible::NameChanged, "Math Error"}, {QAccessible::ObjectShow, "Math Error"}};
+      EXPECT_EQ(heard, once) << what;
+      EXPECT_GE(focusAt, 0) << what;
+      EXPECT_GT(firstNotice, focusAt) << what << ": the focus would cut the message off";
+      QAccessibleInterface* notice =
+          QAccessible::queryAccessibleInterface(find<QLabel>(panels[page]))->child(0);
+      ASSERT_NE(notice, nullptr) << what;
+      EXPECT_FALSE(notice->state().invisible) << what;
+    }
+  };
+  const bool allTold[4] = {true, true, true, false};
+  for (const Way& way : ways) {
+    reflect.setPageIndex(0);
+    const bool back =
+        way.how == std::string("Ctrl+Shift+Tab") || way.how == std::string("Ctrl+PgUp");
+    round(way, back ? std::vector<int>{3, 2, 1, 0} : std::vector<int>{1, 2, 3, 0}, allTold);
+  }
+  // A page whose message is mended tells nothing when turned to.
+  typeInto("Mis1Input", "1");
+  const bool someTold[4] = {true, false, true, false};
+  round(ways[0], {1, 2, 3, 0}, someTold);
+  EXPECT_TRUE(modal.errors.empty());
 }
 
 // Where a reader is told a result's characters stand is where they are painted: a reader that
@@ -354,12 +437,16 @@ TEST_F(WindowTest, EachNameSaysItsLabelOnce) {
             "Coupler Directivity:");
 }
 
-// Without a listening reader the panels make nothing for one.
+// Without a listening reader the panels make nothing for one, when a message comes or when
+// its page is turned to.
 TEST_F(WindowTest, AnErrorPanelMakesNoNoticeWhileNoReaderListens) {
   open();
   typeInto("InputNum", "abc");
   auto* panel = find<QLabel>("Refl0Err");
   ASSERT_EQ(panel->text().toStdString(), "Math Error");
+  EXPECT_TRUE(panel->children().isEmpty());
+  // nor when its page is turned to again.
+  for (int page : {1, 0, 2, 0}) window->setPageIndex(page);
   EXPECT_TRUE(panel->children().isEmpty());
 }
 
