@@ -167,8 +167,8 @@ ErrorNotice* noticeOf(const QLabel& panel) {
 }
 
 // The notice reads as a notification named by the message, showing while the panel shows one.
-// It is not a widget, so turning pages (which tells of every widget shown or hidden) never
-// announces it: only a new message does.
+// It is not a widget, so Qt's telling of every widget a page turn shows or hides never
+// announces it: only a new message does, or the turn handler asking for it once.
 class NoticeAccessible : public QAccessibleObject {
  public:
   explicit NoticeAccessible(ErrorNotice* notice) : QAccessibleObject(notice) {}
