@@ -80,29 +80,13 @@ TEST_F(WindowKeyboard, EveryWayOfTurningAPageLeavesTheFocusInItsFirstInputAndCom
   TReflect& reflect = openShown();
   const std::string shown = text("Ret_Loss") + text("MaxSWRText") + text("dB_Box");
   DecimalPlaces = 0;  // a recompute would show at once
-  QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
-  struct Turn {
-    const char* how;
-    std::function<void(int)> turn;
-  };
-  const Turn turns[] = {
-      {"tab click",
-       [tabs](int page) {
-         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-       }},
-      {"menu command",
-       [&reflect](int page) {
-         const char* items[] = {"Reflectometer1", "MismatchErrorLimits1", "LogLinear1",
-                                "Constants1"};
-         reflect.findChild<QAction*>(QLatin1String(items[page]))->trigger();
-       }},
-      {"Ctrl+Tab",
-       [&reflect](int page) {
-         while (reflect.PageIndex() != page)
-           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-       }},
-  };
-  for (const Turn& how : turns)
+  std::vector<PageTurn> turns = mouseTurns(reflect);
+  turns.push_back({"Ctrl+Tab", [&reflect](int page) {
+                     while (reflect.PageIndex() != page)
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                       Qt::ControlModifier);
+                   }});
+  for (const PageTurn& how : turns)
     for (int page : {1, 2, 3, 0, 2, 0}) {
       how.turn(page);
       ASSERT_EQ(reflect.PageIndex(), page) << how.how;

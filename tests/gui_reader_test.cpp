@@ -10,12 +10,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Panels.h"
@@ -185,40 +185,26 @@ TEST_F(ScreenReader, ANewResultMovesNoCaret) {
 // message is. Pages without a message tell nothing, nor does the page turned away from.
 TEST_F(ScreenReader, TurningToAPageTellsTheMessageItShowsOnce) {
   TReflect& reflect = openShown();
-  QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
-  struct Way {
-    const char* how;
-    std::function<void(int)> turn;  // to the page given
-  };
   const auto key = [&reflect](Qt::Key pressed, Qt::KeyboardModifiers modifiers, int step) {
     return [&reflect, pressed, modifiers, step](int page) {
       ASSERT_EQ((reflect.PageIndex() + step) % 4, page);
       QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
     };
   };
-  const Way ways[] = {
+  std::vector<PageTurn> ways = {
       {"Ctrl+Tab", key(Qt::Key_Tab, Qt::ControlModifier, 1)},
       {"Ctrl+Shift+Tab", key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3)},
       {"Ctrl+PgDn", key(Qt::Key_PageDown, Qt::ControlModifier, 1)},
       {"Ctrl+PgUp", key(Qt::Key_PageUp, Qt::ControlModifier, 3)},
-      {"a click on the tab",
-       [tabs](int page) {
-         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-       }},
-      {"the menu",
-       [&reflect](int page) {
-         const char* items[] = {"Reflectometer1", "MismatchErrorLimits1", "LogLinear1",
-                                "Constants1"};
-         reflect.findChild<QAction*>(QLatin1String(items[page]))->trigger();
-       }},
   };
+  for (PageTurn& turn : mouseTurns(reflect)) ways.push_back(std::move(turn));
   const char* const panels[] = {"Refl0Err", "Refl1Err", "Refl2Err", nullptr};
   const char* const inputs[] = {"InputNum", "Mis1Input", "LogLinInput", "ConstantsList"};
   const char* const faults[] = {"abc", "x", "-"};
   for (int page = 0; page < 3; ++page) typeInto(inputs[page], QLatin1String(faults[page]));
 
   // Every turn of a round, one way; `told` says which pages show a message.
-  const auto round = [&](const Way& way, const std::vector<int>& order, const bool(&told)[4]) {
+  const auto round = [&](const PageTurn& way, const std::vector<int>& order, const bool(&told)[4]) {
     for (int page : order) {
       events.clear();
       way.turn(page);
@@ -256,7 +242,7 @@ TEST_F(ScreenReader, TurningToAPageTellsTheMessageItShowsOnce) {
     }
   };
   const bool allTold[4] = {true, true, true, false};
-  for (const Way& way : ways) {
+  for (const PageTurn& way : ways) {
     reflect.setPageIndex(0);
     const bool back =
         way.how == std::string("Ctrl+Shift+Tab") || way.how == std::string("Ctrl+PgUp");

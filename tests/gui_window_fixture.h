@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <cstdint>
 #include <cstdlib>
@@ -140,6 +143,26 @@ inline bool evenlySpaced(const QFont& font) {
   for (QChar c : QStringLiteral(" .-iWmE9"))
     if (metrics.horizontalAdvance(c) != width) return false;
   return true;
+}
+
+// A way of turning the window's notebook to a page, named for the failure message.
+struct PageTurn {
+  const char* how;
+  std::function<void(int)> turn;  // to the page given
+};
+
+// The two turns a mouse user makes: a click on the page's tab, and the page's Tools menu command.
+inline std::vector<PageTurn> mouseTurns(TReflect& reflect) {
+  QTabBar* tabs = reflect.TabbedNotebook1->tabBar();
+  return {{"a click on the tab",
+           [tabs](int page) {
+             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+           }},
+          {"the menu command", [&reflect](int page) {
+             const char* items[] = {"Reflectometer1", "MismatchErrorLimits1", "LogLinear1",
+                                    "Constants1"};
+             reflect.findChild<QAction*>(QLatin1String(items[page]))->trigger();
+           }}};
 }
 
 class WindowTest : public ::testing::Test {
